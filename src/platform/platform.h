@@ -1,0 +1,40 @@
+// The Apple calls the sources make, under their real names and signatures.
+//
+// On macOS this is IOKit and CoreFoundation themselves, plus our own declarations of the
+// HID event system calls, which IOKit exports but no public header declares. Everywhere else
+// the same names come from the stand-in Mac in standin/, which emulates them from a machine
+// profile. Nothing outside src/platform/ knows which of the two it is talking to.
+#pragma once
+
+#if defined(__APPLE__)
+
+#include <CoreFoundation/CoreFoundation.h>
+#include <IOKit/IOKitLib.h>
+#include <mach/mach_init.h>
+#include <stdint.h>
+
+extern "C" {
+typedef struct __IOHIDEventSystemClient *IOHIDEventSystemClientRef;
+typedef struct __IOHIDServiceClient *IOHIDServiceClientRef;
+typedef struct __IOHIDEvent *IOHIDEventRef;
+
+// May return NULL.
+IOHIDEventSystemClientRef IOHIDEventSystemClientCreate(CFAllocatorRef allocator);
+// Declared int in some places; the result is never used.
+void IOHIDEventSystemClientSetMatching(IOHIDEventSystemClientRef client, CFDictionaryRef matching);
+// Caller owns the array; may be NULL.
+CFArrayRef IOHIDEventSystemClientCopyServices(IOHIDEventSystemClientRef client);
+// Caller owns the property; may be NULL.
+CFTypeRef IOHIDServiceClientCopyProperty(IOHIDServiceClientRef service, CFStringRef key);
+// matching is a matching event or NULL, options 64-bit: the (int64, int32, int64) form seen
+// elsewhere leaves half a register undefined on arm64. Caller owns the event; may be NULL.
+IOHIDEventRef IOHIDServiceClientCopyEvent(IOHIDServiceClientRef service, int64_t type,
+                                          void *matching, int64_t options);
+double IOHIDEventGetFloatValue(IOHIDEventRef event, uint32_t field);
+}
+
+#else
+
+#include "standin/apple.h"
+
+#endif

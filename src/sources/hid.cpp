@@ -1,0 +1,74 @@
+// The HID temperature services: matched once at start, each read in every cycle.
+#include <string.h>
+
+#include "report/report.h"
+#include "sources/sources.h"
+
+CFArrayRef hidServices;
+
+constexpr int32_t USAGE_PAGE_VENDOR = 0xff00;
+constexpr int32_t USAGE_TEMPERATURE = 5;
+constexpr int64_t EVENT_TEMPERATURE = 15;
+constexpr uint32_t FIELD_TEMPERATURE_LEVEL = (uint32_t)(EVENT_TEMPERATURE << 16);
+
+void hid_open(void) {
+  IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(kCFAllocatorDefault);
+  if (client == nullptr)
+    return;
+
+  int32_t page = USAGE_PAGE_VENDOR;
+  int32_t usage = USAGE_TEMPERATURE;
+  CFNumberRef pageNumber = CFNumberCreate(nullptr, kCFNumberIntType, &page);
+  CFNumberRef usageNumber = CFNumberCreate(nullptr, kCFNumberIntType, &usage);
+  if (pageNumber == nullptr || usageNumber == nullptr)
+    return; // out of memory: no HID sensors rather than a crash in the dictionary
+  const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
+  const void *values[] = {pageNumber, usageNumber};
+  CFDictionaryRef matching = CFDictionaryCreate(nullptr, keys, values, 2,
+                                                &kCFTypeDictionaryKeyCallBacks,
+                                                &kCFTypeDictionaryValueCallBacks);
+  if (matching == nullptr)
+    return;
+  IOHIDEventSystemClientSetMatching(client, matching);
+  hidServices = IOHIDEventSystemClientCopyServices(client);
+  // The client, the numbers, the dictionary and the array live as long as the process.
+}
+
+static const char DEFAULT_NAME[SENSOR_NAME_SIZE] = "HID sensor"; // zero bytes to the end
+
+static const char *name_group(const char *name) {
+  if (strstr(name, "tdie") != nullptr)
+    return "soc";
+  if (strstr(name, "NAND") != nullptr)
+    return "ssd";
+  return nullptr;
+}
+
+void hid_sample_services(void) {
+  if (hidServices == nullptr)
+    return;
+  CFIndex count = CFArrayGetCount(hidServices);
+  for (CFIndex i = 0; i < count; i++) {
+    // Borrowed from the array: not released.
+    IOHIDServiceClientRef service = (IOHIDServiceClientRef)CFArrayGetValueAtIndex(hidServices, i);
+
+    char name[SENSOR_NAME_SIZE];
+    CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
+    memcpy(name, DEFAULT_NAME, sizeof name);
+    if (product != nullptr) {
+      CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8);
+      CFRelease(product);
+    }
+    name[sizeof name - 1] = '\0'; // a failed conversion may leave no terminator
+    if (strstr(name, "tcal") != nullptr)
+      continue;
+
+    IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, EVENT_TEMPERATURE, nullptr, 0);
+    if (event == nullptr)
+      continue;
+    double c = IOHIDEventGetFloatValue(event, FIELD_TEMPERATURE_LEVEL);
+    CFRelease(event);
+
+    add(name, name_group(name), "hid", c);
+  }
+}
