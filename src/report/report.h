@@ -36,3 +36,5 @@ void json_put_string(const char *text);
 
 // sample.cpp: one cycle, written to standard output as one line and flushed.
 void sample(void);
+// The reply document for the tables as they stand, with the fans and the power read now.
+void put_reply(void);

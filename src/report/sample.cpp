@@ -77,11 +77,7 @@ static void put_sensors(void) {
   }
 }
 
-void sample(void) {
-  reset_tables();
-  hid_sample_services();
-  smc_sample_keys();
-
+void put_reply(void) {
   fputs("{\"ok\":true,\"groups\":[", stdout);
   put_groups();
   fputs("],\"fans\":[", stdout);
@@ -92,4 +88,11 @@ void sample(void) {
   put_sensors();
   fputs("]}\n", stdout);
   fflush(stdout);
+}
+
+void sample(void) {
+  reset_tables();
+  hid_sample_services();
+  smc_sample_keys();
+  put_reply();
 }

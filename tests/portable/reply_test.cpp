@@ -1,0 +1,70 @@
+// The reply document written from the tables, with no SMC connection and no HID services.
+#include <gtest/gtest.h>
+
+#include "report/report.h"
+#include "sources/sources.h"
+#include "support.h"
+
+class Reply : public ::testing::Test {
+protected:
+  void SetUp() override {
+    smc = 0;
+    hidServices = nullptr;
+    nSmcKeys = 0;
+    reset_tables();
+  }
+};
+
+TEST_F(Reply, NoSourcesGiveTheEmptyDocument) {
+  add("stale", "gpu", "smc", 50.0); // the cycle starts from empty tables
+  EXPECT_EQ(capture_stdout(sample), EMPTY_REPLY);
+  EXPECT_EQ(nsensors, 0);
+}
+
+TEST_F(Reply, GroupsWithReadingsOnlyInStoredOrder) {
+  add("NAND CH0 temp", "ssd", "hid", 36.4);
+  add("Te05", "cpu-e", "smc", 44.125);
+  add("Tp01", "cpu-p", "smc", 52.5);
+  add("Tp05", "cpu-p", "smc", 55.0);
+  EXPECT_EQ(capture_stdout(put_reply),
+            "{\"ok\":true,\"groups\":["
+            "{\"id\":\"cpu-p\",\"label\":\"CPU performance cores\",\"note\":\"SMC Tp* keys\","
+            "\"avg\":53.75,\"max\":55.00,\"n\":2},"
+            "{\"id\":\"cpu-e\",\"label\":\"CPU efficiency cores\",\"note\":\"SMC Te* keys\","
+            "\"avg\":44.12,\"max\":44.12,\"n\":1},"
+            "{\"id\":\"ssd\",\"label\":\"SSD\",\"note\":\"NAND sensor (HID) and SMC TH0x\","
+            "\"avg\":36.40,\"max\":36.40,\"n\":1}],"
+            "\"fans\":[],\"power\":{},\"sensors\":["
+            "{\"name\":\"NAND CH0 temp\",\"group\":\"ssd\",\"source\":\"hid\",\"c\":36.40},"
+            "{\"name\":\"Te05\",\"group\":\"cpu-e\",\"source\":\"smc\",\"c\":44.12},"
+            "{\"name\":\"Tp01\",\"group\":\"cpu-p\",\"source\":\"smc\",\"c\":52.50},"
+            "{\"name\":\"Tp05\",\"group\":\"cpu-p\",\"source\":\"smc\",\"c\":55.00}]}\n");
+}
+
+TEST_F(Reply, SensorsWithoutGroupOrWithOddTextsAreStillListed) {
+  add("HID sensor", nullptr, "hid", 35.0);
+  add("a\"b\\c\td\xc3\xa9\xff", "GP\"U", "hid", 40.0);
+  EXPECT_EQ(capture_stdout(put_reply),
+            "{\"ok\":true,\"groups\":[],\"fans\":[],\"power\":{},\"sensors\":["
+            "{\"name\":\"HID sensor\",\"group\":null,\"source\":\"hid\",\"c\":35.00},"
+            "{\"name\":\"a\\\"b\\\\cd\xc3\xa9\xef\xbf\xbd\",\"group\":\"GP\\\"U\","
+            "\"source\":\"hid\",\"c\":40.00}]}\n");
+}
+
+TEST_F(Reply, ManyGroupsAndSensorsAreSeparatedByOneCommaEach) {
+  const char *ids[] = {"cpu-p", "cpu-e", "cpu-s", "gpu", "soc", "ssd"};
+  for (const char *id : ids)
+    add(id, id, "smc", 42.0);
+  std::string out = capture_stdout(put_reply);
+  EXPECT_EQ(out.find(",,"), std::string::npos);
+  EXPECT_EQ(out.find("[,"), std::string::npos);
+  EXPECT_EQ(out.find(",]"), std::string::npos);
+  size_t objects = 0;
+  for (size_t at = 0; (at = out.find("{\"id\":", at)) != std::string::npos; at++)
+    objects++;
+  EXPECT_EQ(objects, 6u);
+  EXPECT_NE(out.find("\"id\":\"soc\",\"label\":\"SoC die\",\"note\":\"PMU tdie sensors (HID)\""),
+            std::string::npos);
+  EXPECT_NE(out.find("\"note\":\"SMC Ts* keys (likely the super-core cluster)\""),
+            std::string::npos);
+}
