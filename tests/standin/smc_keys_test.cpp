@@ -58,7 +58,7 @@ TEST(SmcKeys, AsksExactlyTheIndicesBelowTheKeyCount) {
     const char *count; // the "#KEY" line's data
     long indices;      // by-index exchanges asked
     int stored;
-  } cases[] = {{"00000000", 0, 0}, {"00000001", 1, 1}, {"00000002", 2, 1},
+  } cases[] = {{"00000000", 0, 0}, {"00000001", 1, 0}, {"00000002", 2, 1},
                {"00000003", 3, 1}, {"00000004", 4, 2}};
   for (const Case &c : cases) {
     // "#KEY" is index 0 here, so the temperature keys are at 1 and 3.
