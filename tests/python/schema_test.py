@@ -16,6 +16,7 @@ import glob
 import json
 import os
 import sys
+import tempfile
 
 from jsonschema import Draft202012Validator
 
@@ -250,6 +251,42 @@ def case_bad_profile(exe, root):
     return problems
 
 
+# HID product names that the string writer must turn into valid JSON (profile text, then the
+# name as it must read after JSON decoding). A name is cut after 63 bytes, here inside the
+# three-byte euro sign.
+AWKWARD_NAMES = [
+    (r'a\"b\\c\x09d\x0ae', 'a"b\\cde'),
+    (r"lone\x80cont", "lone\ufffdcont"),
+    (r"trunc\xe2\x82", "trunc\ufffd\ufffd"),
+    (r"overlong\xc0\xafx", "overlong\ufffd\ufffdx"),
+    (r"surrogate\xed\xa0\x80", "surrogate\ufffd\ufffd\ufffd"),
+    (r"beyond\xf4\x90\x80\x80", "beyond\ufffd\ufffd\ufffd\ufffd"),
+    (r"fine \xe2\x82\xac \xf0\x9f\x8c\xa1 tdie", "fine \u20ac \U0001f321 tdie"),
+    ("N" * 61 + r"\xe2\x82\xac", "N" * 61 + "\ufffd\ufffd"),
+]
+
+
+def case_awkward_names(exe, validators, directory):
+    profile = os.path.join(directory, "awkward-names.profile")
+    with open(profile, "w", encoding="ascii") as f:
+        for number, (text, _) in enumerate(AWKWARD_NAMES):
+            f.write(f'hid {40 + number} "{text}"\n')
+    status, out, err = run_plugin(exe, ["--once"], machine=profile)
+    lines, problems = split_lines(out)
+    if status != 0 or err:
+        problems.append(f"exit status {status}, stderr {err[:200]!r}")
+    found, replies = check_lines(validators, lines, ["handshake", "reply"])
+    problems += found
+    if replies:
+        names = [sensor["name"] for sensor in replies[0]["sensors"]]
+        expected = [name for _, name in AWKWARD_NAMES]
+        problems += [f"name {got!r}, expected {want!r}"
+                     for got, want in zip(names, expected) if got != want]
+        if len(names) != len(expected):
+            problems.append(f"{len(names)} sensors, expected {len(expected)}")
+    return problems
+
+
 def main(argv):
     if len(argv) < 2:
         print("usage: schema_test.py PLUGIN REPO_ROOT [--standin]", file=sys.stderr)
@@ -277,6 +314,9 @@ def main(argv):
             cases.run(name, case_once, exe, validators, machine, simulate, exact_empty)
     if standin:
         cases.run("unreadable profile", case_bad_profile, exe, root)
+        with tempfile.TemporaryDirectory() as directory:
+            cases.run("awkward HID names give valid JSON", case_awkward_names, exe, validators,
+                      directory)
     return cases.finish()
 
 
