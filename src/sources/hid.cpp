@@ -20,15 +20,21 @@ void hid_open(void) {
   int32_t usage = USAGE_TEMPERATURE;
   CFNumberRef pageNumber = CFNumberCreate(nullptr, kCFNumberIntType, &page);
   CFNumberRef usageNumber = CFNumberCreate(nullptr, kCFNumberIntType, &usage);
-  if (pageNumber == nullptr || usageNumber == nullptr)
-    return; // out of memory: no HID sensors rather than a crash in the dictionary
-  const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
-  const void *values[] = {pageNumber, usageNumber};
-  CFDictionaryRef matching = CFDictionaryCreate(nullptr, keys, values, 2,
-                                                &kCFTypeDictionaryKeyCallBacks,
-                                                &kCFTypeDictionaryValueCallBacks);
-  if (matching == nullptr)
+  CFDictionaryRef matching = nullptr;
+  if (pageNumber != nullptr && usageNumber != nullptr) {
+    const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
+    const void *values[] = {pageNumber, usageNumber};
+    matching = CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
+                                  &kCFTypeDictionaryValueCallBacks);
+  }
+  if (matching == nullptr) {
+    // Out of memory: no HID sensors, rather than matching every service or a crash.
+    if (pageNumber != nullptr)
+      CFRelease(pageNumber);
+    if (usageNumber != nullptr)
+      CFRelease(usageNumber);
     return;
+  }
   IOHIDEventSystemClientSetMatching(client, matching);
   hidServices = IOHIDEventSystemClientCopyServices(client);
   // The client, the numbers, the dictionary and the array live as long as the process.
