@@ -21,8 +21,12 @@ enum : unsigned {
 
 // Forgets the machine, the faults, the trace file and every CF object, and zeroes the
 // counters. Afterwards the machine has no SMC and no HID services, and the environment is not
-// consulted again.
+// consulted again. Constant strings (CFSTR) stay valid.
 void standin_reset(void);
+
+// The same, except that the next platform call reads the environment again, as the first one
+// in a process does (for tests of the start).
+void standin_reset_to_environment(void);
 
 // Loads a machine from profile text (replacing the current one, after a reset). file names
 // the text in messages. On success returns 1. On failure returns 0 and writes
@@ -30,8 +34,18 @@ void standin_reset(void);
 // is then empty.
 int standin_load(const char *text, const char *file, char *err, size_t errsize);
 
-// The same for a file; an unreadable file is a failure too.
+// The same for text of a given length, which need not be zero-terminated (a zero byte in it
+// is a profile error).
+int standin_load_text(const char *text, size_t length, const char *file, char *err,
+                      size_t errsize);
+
+// The same for a file; an unreadable file is a failure too ("PATH: cannot read: <reason>").
 int standin_load_file(const char *path, char *err, size_t errsize);
+
+// Writes the loaded machine into out as a profile in canonical form, zero-terminated. Returns
+// its length, or -1 if it does not fit in outsize bytes. Loading the text gives the same
+// machine (the state of the DATA and VALUE lists is not part of it).
+int standin_write_profile(char *out, size_t outsize);
 
 void standin_set_faults(unsigned faults);
 

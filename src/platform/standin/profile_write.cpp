@@ -1,0 +1,76 @@
+// The loaded machine written back as a profile in canonical form: the smc lines in their
+// order, then the smc-index-fail lines, then the hid lines; KEY, TYPE and NAME quoted, options
+// only where they differ from the default, comments and blank lines gone. Loading the output
+// gives the same machine, and writing that again gives the same text.
+#include "platform/standin/machine.h"
+#include "platform/standin/numbers.h"
+#include "platform/standin/runtime.h"
+#include "platform/standin/standin.h"
+#include "platform/standin/text.h"
+
+namespace standin {
+
+static void write_code(Out &o, uint32_t code) {
+  uint8_t bytes[4];
+  unpack_code(code, bytes);
+  out_quoted(o, bytes, 4, 0);
+}
+
+static void write_entry(Out &o, const SmcEntry &e, uint32_t type) {
+  if (e.kind == ENTRY_FAIL) return out_text(o, "fail");
+  if (e.kind == ENTRY_NUMBER) {
+    out_text(o, "=");
+    return format_number(o, type, e.data);
+  }
+  if (e.nbytes == 0) return out_text(o, "-");
+  for (uint8_t i = 0; i < e.nbytes; i++) out_format(o, "%02x", unsigned(e.data[i]));
+}
+
+static void write_smc(Out &o, const SmcKey &k) {
+  out_text(o, "smc ");
+  write_code(o, k.key);
+  out_text(o, " ");
+  write_code(o, k.type);
+  out_format(o, " %u ", unsigned(k.size));
+  for (uint32_t i = 0; i < k.nEntries; i++) {
+    if (i > 0) out_text(o, ",");
+    write_entry(o, machineEntries[k.firstEntry + i], k.type);
+  }
+  if (k.infoResult != 0) out_format(o, " info-result=0x%02x", unsigned(k.infoResult));
+  if (k.readResult != 0) out_format(o, " read-result=0x%02x", unsigned(k.readResult));
+  out_text(o, "\n");
+}
+
+static void write_hid(Out &o, const HidService &s) {
+  out_text(o, "hid ");
+  for (uint32_t i = 0; i < s.nValues; i++) {
+    if (i > 0) out_text(o, ",");
+    const HidValue &v = machineValues[s.firstValue + i];
+    if (v.none)
+      out_text(o, "-");
+    else
+      format_double(o, v.value);
+  }
+  out_text(o, " ");
+  if (s.hasName)
+    out_quoted(o, reinterpret_cast<const uint8_t *>(machineNames + s.nameOffset), s.nameLength, 0);
+  else
+    out_text(o, "-");
+  if (s.page != HID_DEFAULT_PAGE) out_format(o, " page=0x%04x", s.page);
+  if (s.usage != HID_DEFAULT_USAGE) out_format(o, " usage=%u", s.usage);
+  out_text(o, "\n");
+}
+
+} // namespace standin
+
+using namespace standin;
+
+int standin_write_profile(char *out, size_t outsize) {
+  ensure_started();
+  Out o{out, out != nullptr ? outsize : 0, 0};
+  for (uint32_t i = 0; i < nMachineKeys; i++) write_smc(o, machineKeys[i]);
+  for (uint32_t i = 0; i < nMachineIndexFails; i++) out_format(o, "smc-index-fail %u\n", machineIndexFails[i]);
+  for (uint32_t i = 0; i < nMachineServices; i++) write_hid(o, machineServices[i]);
+  if (!out_finish(o) || o.len > size_t(0x7FFFFFFF)) return -1;
+  return int(o.len);
+}
