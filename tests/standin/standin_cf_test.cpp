@@ -65,7 +65,8 @@ TEST_F(Standin, NumbersAndDictionariesCountAsLiveObjects) {
 TEST_F(Standin, AFullPoolCreatesNothingAndRecovers) {
   int32_t v = 1;
   long made = 0;
-  while (CFNumberCreate(nullptr, kCFNumberIntType, &v) != nullptr) made++;
+  while (CFNumberCreate(nullptr, kCFNumberIntType, &v) != nullptr)
+    made++;
   EXPECT_EQ(made, 8192);
   EXPECT_EQ(standin_live_objects(), 8192);
   EXPECT_EQ(IOServiceMatching("AppleSMC"), nullptr);
@@ -136,9 +137,9 @@ TEST_F(Standin, BadReleasesAbortWithAMessage) {
         CFNumberRef n = CFNumberCreate(nullptr, kCFNumberIntType, &v);
         const void *keys[] = {CFSTR("k")};
         const void *values[] = {n};
-        CFDictionaryRef d = CFDictionaryCreate(nullptr, keys, values, 1,
-                                               &kCFTypeDictionaryKeyCallBacks,
-                                               &kCFTypeDictionaryValueCallBacks);
+        CFDictionaryRef d =
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                               &kCFTypeDictionaryValueCallBacks);
         CFRelease(d);
         CFRelease(n);
         CFRelease(n); // the dictionary's reference went with it

@@ -23,9 +23,9 @@ CFDictionaryRef matching_of(int page, int usage) {
   CFNumberRef u = CFNumberCreate(kCFAllocatorDefault, kCFNumberIntType, &usage);
   const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
   const void *values[] = {p, u};
-  CFDictionaryRef d = CFDictionaryCreate(kCFAllocatorDefault, keys, values, 2,
-                                         &kCFTypeDictionaryKeyCallBacks,
-                                         &kCFTypeDictionaryValueCallBacks);
+  CFDictionaryRef d =
+      CFDictionaryCreate(kCFAllocatorDefault, keys, values, 2, &kCFTypeDictionaryKeyCallBacks,
+                         &kCFTypeDictionaryValueCallBacks);
   CFRelease(p);
   CFRelease(u);
   return d;
@@ -34,7 +34,8 @@ CFDictionaryRef matching_of(int page, int usage) {
 // The names of the services a client sees, with its matching (none when dictionary is NULL).
 std::vector<std::string> services_seen(CFDictionaryRef matching, bool setMatching = true) {
   IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(kCFAllocatorDefault);
-  if (setMatching) IOHIDEventSystemClientSetMatching(client, matching);
+  if (setMatching)
+    IOHIDEventSystemClientSetMatching(client, matching);
   CFArrayRef services = IOHIDEventSystemClientCopyServices(client);
   std::vector<std::string> names;
   for (CFIndex i = 0; i < CFArrayGetCount(services); i++)
@@ -66,13 +67,11 @@ TEST_F(Standin, HidMatchingSelectsServicesInProfileOrder) {
   CFNumberRef p = CFNumberCreate(kCFAllocatorDefault, kCFNumberIntType, &page);
   const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
   const void *values[] = {p, CFSTR("5")};
-  CFDictionaryRef pageOnly = CFDictionaryCreate(nullptr, keys, values, 1,
-                                                &kCFTypeDictionaryKeyCallBacks,
-                                                &kCFTypeDictionaryValueCallBacks);
+  CFDictionaryRef pageOnly = CFDictionaryCreate(
+      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   EXPECT_EQ(services_seen(pageOnly), (Names{"PMU tdie1", "<none>", "-", "other usage"}));
-  CFDictionaryRef usageText = CFDictionaryCreate(nullptr, keys, values, 2,
-                                                 &kCFTypeDictionaryKeyCallBacks,
-                                                 &kCFTypeDictionaryValueCallBacks);
+  CFDictionaryRef usageText = CFDictionaryCreate(
+      nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   EXPECT_EQ(services_seen(usageText), Names{});
   CFRelease(pageOnly);
   CFRelease(usageText);
@@ -179,9 +178,11 @@ TEST_F(Standin, ASampleCycleReleasesEverythingItCopied) {
     for (CFIndex i = 0; i < CFArrayGetCount(services); i++) {
       IOHIDServiceClientRef s = (IOHIDServiceClientRef)CFArrayGetValueAtIndex(services, i);
       CFTypeRef name = IOHIDServiceClientCopyProperty(s, CFSTR("Product"));
-      if (name != nullptr) CFRelease(name);
+      if (name != nullptr)
+        CFRelease(name);
       IOHIDEventRef event = IOHIDServiceClientCopyEvent(s, 15, nullptr, 0);
-      if (event != nullptr) CFRelease(event);
+      if (event != nullptr)
+        CFRelease(event);
     }
     ASSERT_EQ(standin_live_objects(), 5) << cycle;
   }

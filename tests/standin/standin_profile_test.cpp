@@ -118,7 +118,8 @@ const Rejected rejected[] = {
      "DATA entry \"=128\" is out of range for \"sp78\" (-128 to 127.99609375)"},
     {"smc Ts01 sp78 2 =-128.00390625",
      "DATA entry \"=-128.00390625\" is out of range for \"sp78\" (-128 to 127.99609375)"},
-    {"smc F0Mx fpe2 2 =16384", "DATA entry \"=16384\" is out of range for \"fpe2\" (0 to 16383.75)"},
+    {"smc F0Mx fpe2 2 =16384",
+     "DATA entry \"=16384\" is out of range for \"fpe2\" (0 to 16383.75)"},
     {"smc FNum \"ui8 \" 1 =nan", "DATA entry \"=nan\": \"ui8 \" has no nan or infinity"},
     {"smc Ts01 sp78 2 =-inf", "DATA entry \"=-inf\": \"sp78\" has no nan or infinity"},
     {"smc Tp01 \"flt \" 4 =1e39",
@@ -144,7 +145,8 @@ const Rejected rejected[] = {
     {"smc Tp01 \"flt \" 4 - info-result=256",
      "info-result value \"256\" is not a number from 0 to 255"},
     {"smc Tp01 \"flt \" 4 - read-result=", "read-result value \"\" is not a number from 0 to 255"},
-    {"smc Tp01 \"flt \" 4 - read-result=0x", "read-result value \"0x\" is not a number from 0 to 255"},
+    {"smc Tp01 \"flt \" 4 - read-result=0x",
+     "read-result value \"0x\" is not a number from 0 to 255"},
     {"smc Tp01 \"flt \" 4 - foo=1",
      "unknown option \"foo=1\" (smc takes info-result=N and read-result=N)"},
     {"smc Tp01 \"flt \" 4 - extra",
@@ -216,27 +218,32 @@ TEST(StandinProfile, ErrorsFoundAcrossLinesNameTheLaterLine) {
 
 TEST(StandinProfile, LimitsAreProfileErrors) {
   std::string keys;
-  for (int i = 0; i < 4096; i++) keys += "smc Tp01 \"flt \" 4 -\n";
+  for (int i = 0; i < 4096; i++)
+    keys += "smc Tp01 \"flt \" 4 -\n";
   load(keys);
   EXPECT_EQ(load_error(keys + "smc Tp02 \"flt \" 4 -\n"),
             "m.profile:4097: too many smc keys (at most 4096)");
 
   std::string services;
-  for (int i = 0; i < 1024; i++) services += "hid 1 x\n";
+  for (int i = 0; i < 1024; i++)
+    services += "hid 1 x\n";
   load(services);
   EXPECT_EQ(load_error(services + "hid 1 x\n"),
             "m.profile:1025: too many hid services (at most 1024)");
 
   std::string fails;
-  for (int i = 0; i < 256; i++) fails += "smc-index-fail " + std::to_string(i) + "\n";
+  for (int i = 0; i < 256; i++)
+    fails += "smc-index-fail " + std::to_string(i) + "\n";
   load(fails);
   EXPECT_EQ(load_error(fails + "smc-index-fail 999\n"),
             "m.profile:257: too many smc-index-fail lines (at most 256)");
 
   std::string values = "hid 1";
-  for (int i = 1; i < 16000; i++) values += ",1";
+  for (int i = 1; i < 16000; i++)
+    values += ",1";
   std::string manyValues;
-  for (int i = 0; i < 4; i++) manyValues += values + " x\n";
+  for (int i = 0; i < 4; i++)
+    manyValues += values + " x\n";
   load(manyValues); // 64000 values
   EXPECT_EQ(load_error(manyValues + values + " x\n"),
             "m.profile:5: too many VALUE entries (at most 65536 in a profile)");
@@ -249,7 +256,8 @@ TEST(StandinProfile, LimitsAreProfileErrors) {
 TEST(StandinProfile, NamesShareALimitedArena) {
   std::string name(60000, 'n');
   std::string profile;
-  for (int i = 0; i < 17; i++) profile += "hid 1 " + name + "\n"; // 1020000 bytes
+  for (int i = 0; i < 17; i++)
+    profile += "hid 1 " + name + "\n"; // 1020000 bytes
   load(profile);
   EXPECT_EQ(load_error(profile + "hid 1 " + name + "\n"),
             "m.profile:18: the hid names are too long (at most 1048576 bytes in a profile)");
@@ -311,8 +319,8 @@ TEST(StandinProfile, WriterReportsWhatDoesNotFit) {
 }
 
 TEST(StandinProfile, ShippedProfilesLoadAndRoundTrip) {
-  for (const char *name : {"macbook-air-m1.profile", "macbook-air-m2.profile",
-                           "example-with-fans.profile"}) {
+  for (const char *name :
+       {"macbook-air-m1.profile", "macbook-air-m2.profile", "example-with-fans.profile"}) {
     SCOPED_TRACE(name);
     std::string path = std::string(VT_PROFILES) + "/" + name;
     char err[512];

@@ -33,9 +33,9 @@ TEST_F(StandinSmc, KeyInfoAnswersSizeTypeAndResult) {
     const char *type;
     uint8_t result;
   } cases[] = {
-      {"Tp01", 4, "flt ", 0},    {"FNum", 1, "ui8 ", 0},
-      {"Ts0P", 2, "sp78", 0},    {"TB0T", 2, "sp78", 0x85},
-      {"#KEY", 4, "ui32", 0}, // not listed: answered with the number of smc lines
+      {"Tp01", 4, "flt ", 0},    {"FNum", 1, "ui8 ", 0}, {"Ts0P", 2, "sp78", 0},
+      {"TB0T", 2, "sp78", 0x85}, {"#KEY", 4, "ui32", 0}, // not listed: answered with the number of
+                                                         // smc lines
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -104,13 +104,13 @@ TEST_F(StandinSmc, NumbersAreEncodedInTheKeysType) {
     const char *number;
     const char *bytes;
   } cases[] = {
-      {"flt ", "50", "00004842"},     {"flt ", "-0.5", "000000bf"},
-      {"flt ", "nan", "0000c07f"},    {"flt ", "-inf", "000080ff"},
-      {"sp78", "-0.5", "ff80"},       {"sp78", "40.5", "2880"},
-      {"sp78", "-128", "8000"},       {"sp78", "127.99609375", "7fff"},
-      {"fpe2", "16383.75", "ffff"},   {"fpe2", "2.25", "0009"},
-      {"ui16", "258", "0102"},        {"ui8 ", "255", "ff"},
-      {"ui32", "256", "00000100"},    {"ui32", "4294967295", "ffffffff"},
+      {"flt ", "50", "00004842"},   {"flt ", "-0.5", "000000bf"},
+      {"flt ", "nan", "0000c07f"},  {"flt ", "-inf", "000080ff"},
+      {"sp78", "-0.5", "ff80"},     {"sp78", "40.5", "2880"},
+      {"sp78", "-128", "8000"},     {"sp78", "127.99609375", "7fff"},
+      {"fpe2", "16383.75", "ffff"}, {"fpe2", "2.25", "0009"},
+      {"ui16", "258", "0102"},      {"ui8 ", "255", "ff"},
+      {"ui32", "256", "00000100"},  {"ui32", "4294967295", "ffffffff"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.type) + " =" + c.number);
@@ -180,7 +180,8 @@ TEST_F(StandinSmc, AnswerIsTheRequestWithTheAnswerFieldsFilled) {
   open(machine);
   uint8_t in[RECORD], out[RECORD], expected[RECORD];
   request(in, 9, "FNum", 0, 0);
-  for (size_t i = 4; i < 28; i++) in[i] = uint8_t(i); // reserved bytes come back as sent
+  for (size_t i = 4; i < 28; i++)
+    in[i] = uint8_t(i); // reserved bytes come back as sent
   in[AT_STATUS] = 0x11;
   memset(out, 0xAA, sizeof out);
   size_t outSize = 200;
@@ -289,7 +290,8 @@ TEST_F(StandinSmc, ServiceLookupConsumesTheMatchingDictionary) {
 
 TEST_F(StandinSmc, OpenChecksItsArgumentsAndHonoursFaults) {
   load(machine);
-  io_service_t service = IOServiceGetMatchingService(kIOMainPortDefault, IOServiceMatching("AppleSMC"));
+  io_service_t service =
+      IOServiceGetMatchingService(kIOMainPortDefault, IOServiceMatching("AppleSMC"));
   ASSERT_NE(service, 0u);
   io_connect_t conn = 77;
   EXPECT_NE(IOServiceOpen(service, mach_task_self_ + 1, 0, &conn), 0);

@@ -36,7 +36,8 @@ std::string read_file(const std::string &path) {
 std::string literal(const std::string &text) {
   std::string out;
   for (char c : text) {
-    if (strchr(".[]{}()\\*+?^$|", c) != nullptr) out += '\\';
+    if (strchr(".[]{}()\\*+?^$|", c) != nullptr)
+      out += '\\';
     out += c;
   }
   return out;
@@ -52,8 +53,10 @@ protected:
   }
   // Starts the way a plugin process does: its first platform call reads the environment.
   static void start_with(const char *machine, const char *trace) {
-    if (machine) setenv("VELMORIN_TEMPS_MACHINE", machine, 1);
-    if (trace) setenv("VELMORIN_TEMPS_TRACE", trace, 1);
+    if (machine)
+      setenv("VELMORIN_TEMPS_MACHINE", machine, 1);
+    if (trace)
+      setenv("VELMORIN_TEMPS_TRACE", trace, 1);
     standin_reset_to_environment();
   }
 };
@@ -145,7 +148,8 @@ TEST_F(StandinStart, AGoodSessionIsSilent) {
           product(CFArrayGetValueAtIndex(services, 0));
           IOHIDEventRef e = IOHIDServiceClientCopyEvent(
               (IOHIDServiceClientRef)CFArrayGetValueAtIndex(services, 0), 15, nullptr, 0);
-          if (e) CFRelease(e);
+          if (e)
+            CFRelease(e);
         }
         struct stat st;
         fstat(1, &st);
@@ -178,9 +182,8 @@ TEST_F(StandinStart, TraceHasOneLinePerCall) {
   CFNumberRef u = CFNumberCreate(nullptr, kCFNumberIntType, &usage);
   const void *keys[] = {CFSTR("PrimaryUsagePage"), CFSTR("PrimaryUsage")};
   const void *values[] = {p, u};
-  CFDictionaryRef matching = CFDictionaryCreate(nullptr, keys, values, 2,
-                                                &kCFTypeDictionaryKeyCallBacks,
-                                                &kCFTypeDictionaryValueCallBacks);
+  CFDictionaryRef matching = CFDictionaryCreate(
+      nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(nullptr);
   IOHIDEventSystemClientSetMatching(client, matching);
   CFArrayRef services = IOHIDEventSystemClientCopyServices(client);

@@ -16,8 +16,7 @@ namespace standin_test {
 // Loads the profile text or fails the test with the parser's message.
 inline void load(const std::string &text) {
   char err[512];
-  ASSERT_EQ(standin_load_text(text.data(), text.size(), "test.profile", err, sizeof err), 1)
-      << err;
+  ASSERT_EQ(standin_load_text(text.data(), text.size(), "test.profile", err, sizeof err), 1) << err;
 }
 
 // The load's message, or "" if the text was accepted.
@@ -95,8 +94,10 @@ inline Exchange by_index(io_connect_t c, uint32_t index) { return call(c, 8, nul
 
 // Opens the SMC user client of the loaded machine; 0 if there is none.
 inline io_connect_t open_smc() {
-  io_service_t service = IOServiceGetMatchingService(kIOMainPortDefault, IOServiceMatching("AppleSMC"));
-  if (service == 0) return 0;
+  io_service_t service =
+      IOServiceGetMatchingService(kIOMainPortDefault, IOServiceMatching("AppleSMC"));
+  if (service == 0)
+    return 0;
   io_connect_t conn = 0;
   kern_return_t kr = IOServiceOpen(service, mach_task_self_, 0, &conn);
   IOObjectRelease(service);
@@ -106,7 +107,8 @@ inline io_connect_t open_smc() {
 // The service's "Product" as text, "<none>" without one.
 inline std::string product(const void *service) {
   CFTypeRef name = IOHIDServiceClientCopyProperty((IOHIDServiceClientRef)service, CFSTR("Product"));
-  if (name == nullptr) return "<none>";
+  if (name == nullptr)
+    return "<none>";
   char buf[256];
   Boolean ok = CFStringGetCString((CFStringRef)name, buf, sizeof buf, kCFStringEncodingUTF8);
   CFRelease(name);

@@ -56,8 +56,10 @@ static const char *kind_name(uint8_t kind) {
 // Pointer tests by address value: the pointer may come from anywhere.
 static long slot_in(const void *ref, const Object *table, uint32_t n) {
   uintptr_t p = uintptr_t(ref), base = uintptr_t(table);
-  if (p < base || p >= base + n * sizeof(Object)) return -1;
-  if ((p - base) % sizeof(Object) != 0) return -1;
+  if (p < base || p >= base + n * sizeof(Object))
+    return -1;
+  if ((p - base) % sizeof(Object) != 0)
+    return -1;
   return long((p - base) / sizeof(Object));
 }
 
@@ -65,15 +67,18 @@ void objects_reset(void) {
   memset(pool, 0, sizeof pool);
   poolCursor = 0;
   liveObjects = 0;
-  for (DictionaryStore &d : dictionaries) d.used = 0;
-  for (ArrayStore &a : arrays) a.used = 0;
+  for (DictionaryStore &d : dictionaries)
+    d.used = 0;
+  for (ArrayStore &a : arrays)
+    a.used = 0;
 }
 
 Object *object_new(uint8_t kind) {
   for (uint32_t tried = 0; tried < MAX_OBJECTS; tried++) {
     Object *o = &pool[poolCursor];
     poolCursor = (poolCursor + 1) % MAX_OBJECTS;
-    if (o->kind != OBJ_FREE) continue;
+    if (o->kind != OBJ_FREE)
+      continue;
     memset(o, 0, sizeof *o);
     o->kind = kind;
     o->refs = 1;
@@ -85,7 +90,8 @@ Object *object_new(uint8_t kind) {
 
 Object *string_new(const char *text, uint32_t length) {
   Object *o = object_new(OBJ_STRING);
-  if (o == nullptr) return nullptr;
+  if (o == nullptr)
+    return nullptr;
   o->u.string.text = text;
   o->u.string.length = length;
   return o;
@@ -93,9 +99,11 @@ Object *string_new(const char *text, uint32_t length) {
 
 Object *array_new(void) {
   for (uint32_t i = 0; i < MAX_ARRAYS; i++) {
-    if (arrays[i].used) continue;
+    if (arrays[i].used)
+      continue;
     Object *o = object_new(OBJ_ARRAY);
-    if (o == nullptr) return nullptr;
+    if (o == nullptr)
+      return nullptr;
     arrays[i].used = 1;
     arrays[i].count = 0;
     o->u.store = i;
@@ -106,7 +114,8 @@ Object *array_new(void) {
 
 void array_append(Object *array, uint16_t element) {
   ArrayStore &a = arrays[array->u.store];
-  if (a.count < ARRAY_CAPACITY) a.elements[a.count++] = element;
+  if (a.count < ARRAY_CAPACITY)
+    a.elements[a.count++] = element;
 }
 
 uint32_t array_count(const Object *array) { return arrays[array->u.store].count; }
@@ -117,13 +126,15 @@ uint16_t array_element(const Object *array, uint32_t index) {
 
 Object *object_peek(const void *ref) {
   long i = slot_in(ref, pool, MAX_OBJECTS);
-  if (i >= 0) return pool[i].kind == OBJ_FREE ? nullptr : &pool[i];
+  if (i >= 0)
+    return pool[i].kind == OBJ_FREE ? nullptr : &pool[i];
   i = slot_in(ref, constants, nConstants);
   return i >= 0 ? &constants[i] : nullptr;
 }
 
 Object *object_of(const void *ref, uint8_t kind, const char *call) {
-  if (ref == nullptr) die("%s of NULL", call);
+  if (ref == nullptr)
+    die("%s of NULL", call);
   long i = slot_in(ref, pool, MAX_OBJECTS);
   Object *o = nullptr;
   if (i >= 0) {
@@ -153,11 +164,13 @@ bool string_equals(const Object *string, const char *text) {
 }
 
 const void *dictionary_value(const Object *dictionary, const char *keyText) {
-  if (dictionary->kind != OBJ_DICTIONARY) return nullptr;
+  if (dictionary->kind != OBJ_DICTIONARY)
+    return nullptr;
   const DictionaryStore &d = dictionaries[dictionary->u.store];
   for (uint32_t i = 0; i < d.count; i++) {
     const Object *key = object_peek(d.keys[i]);
-    if (key != nullptr && string_equals(key, keyText)) return d.values[i];
+    if (key != nullptr && string_equals(key, keyText))
+      return d.values[i];
   }
   return nullptr;
 }
@@ -170,7 +183,8 @@ static void free_object(Object *o) {
   o->kind = OBJ_FREE;
   o->refs = 0;
   liveObjects--;
-  if (kind == OBJ_ARRAY) arrays[o->u.store].used = 0;
+  if (kind == OBJ_ARRAY)
+    arrays[o->u.store].used = 0;
   if (kind == OBJ_DICTIONARY) {
     DictionaryStore &d = dictionaries[o->u.store];
     d.used = 0;
@@ -184,27 +198,33 @@ static void free_object(Object *o) {
 }
 
 static void release(const void *ref) {
-  if (ref == nullptr) die("CFRelease of NULL");
+  if (ref == nullptr)
+    die("CFRelease of NULL");
   long service = service_client_number(ref);
   if (service >= 0)
     die("CFRelease of %p, HID service client %ld, which the caller does not own (the services "
         "array holds it)",
         ref, service);
   Object *o = object_of(ref, OBJ_FREE, "CFRelease");
-  if (o->refs < 0) return; // a constant string
-  if (--o->refs == 0) free_object(o);
+  if (o->refs < 0)
+    return; // a constant string
+  if (--o->refs == 0)
+    free_object(o);
 }
 
 // The services arrays own the service clients; a dictionary may hold them without counting.
 static const void *retain(CFAllocatorRef, const void *ref) {
-  if (service_client_number(ref) >= 0) return ref;
+  if (service_client_number(ref) >= 0)
+    return ref;
   Object *o = object_of(ref, OBJ_FREE, "CFRetain");
-  if (o->refs > 0) o->refs++;
+  if (o->refs > 0)
+    o->refs++;
   return ref;
 }
 
 static void release_callback(CFAllocatorRef, const void *ref) {
-  if (service_client_number(ref) < 0) release(ref);
+  if (service_client_number(ref) < 0)
+    release(ref);
 }
 
 } // namespace standin
@@ -216,38 +236,43 @@ long standin_live_objects(void) { return liveObjects; }
 extern "C" {
 
 const CFAllocatorRef kCFAllocatorDefault = nullptr;
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, retain, release_callback,
-                                                                 nullptr, nullptr, nullptr};
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0,       retain,  release_callback,
+                                                                nullptr, nullptr, nullptr};
 const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, retain, release_callback,
-                                                                     nullptr, nullptr};
+                                                                    nullptr, nullptr};
 
 CFStringRef standin_constant_string(const char *text) {
   ensure_started();
-  if (text == nullptr) die("CFSTR of NULL");
+  if (text == nullptr)
+    die("CFSTR of NULL");
   size_t n = strlen(text);
   for (uint32_t i = 0; i < nConstants; i++)
-    if (string_equals(&constants[i], text)) return reinterpret_cast<CFStringRef>(&constants[i]);
-  if (nConstants == MAX_CONSTANTS || n > MAX_CONSTANT_BYTES - nConstantText)
+    if (string_equals(&constants[i], text))
+      return reinterpret_cast<CFStringRef>(&constants[i]);
+  if (nConstants == MAX_CONSTANTS || n >= MAX_CONSTANT_BYTES - nConstantText)
     die("too many constant strings (at most %u, %u bytes)", MAX_CONSTANTS, MAX_CONSTANT_BYTES);
-  memcpy(constantText + nConstantText, text, n);
+  memcpy(constantText + nConstantText, text, n + 1); // with its zero byte
   Object &c = constants[nConstants++];
   c.kind = OBJ_STRING;
   c.refs = -1;
   c.u.string.text = constantText + nConstantText;
   c.u.string.length = uint32_t(n);
-  nConstantText += uint32_t(n);
+  nConstantText += uint32_t(n + 1);
   return reinterpret_cast<CFStringRef>(&c);
 }
 
 // Only the signed 32-bit types: kCFNumberSInt32Type (3) and kCFNumberIntType.
 CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType type, const void *valuePtr) {
   ensure_started();
-  if (fault(STANDIN_FAULT_CF_CREATE) || valuePtr == nullptr) return nullptr;
-  if (type != kCFNumberIntType && type != 3) return nullptr;
+  if (fault(STANDIN_FAULT_CF_CREATE) || valuePtr == nullptr)
+    return nullptr;
+  if (type != kCFNumberIntType && type != 3)
+    return nullptr;
   int32_t value;
   memcpy(&value, valuePtr, sizeof value);
   Object *o = object_new(OBJ_NUMBER);
-  if (o == nullptr) return nullptr;
+  if (o == nullptr)
+    return nullptr;
   o->u.number = value;
   return reinterpret_cast<CFNumberRef>(o);
 }
@@ -258,14 +283,20 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void **keys, const void
                                    CFIndex numValues, const CFDictionaryKeyCallBacks *keyCallBacks,
                                    const CFDictionaryValueCallBacks *valueCallBacks) {
   ensure_started();
-  if (fault(STANDIN_FAULT_CF_CREATE)) return nullptr;
-  if (numValues < 0 || numValues > CFIndex(DICTIONARY_PAIRS)) return nullptr;
-  if (numValues > 0 && (keys == nullptr || values == nullptr)) return nullptr;
+  if (fault(STANDIN_FAULT_CF_CREATE))
+    return nullptr;
+  if (numValues < 0 || numValues > CFIndex(DICTIONARY_PAIRS))
+    return nullptr;
+  if (numValues > 0 && (keys == nullptr || values == nullptr))
+    return nullptr;
   uint32_t store = 0;
-  while (store < MAX_DICTIONARIES && dictionaries[store].used) store++;
-  if (store == MAX_DICTIONARIES) return nullptr;
+  while (store < MAX_DICTIONARIES && dictionaries[store].used)
+    store++;
+  if (store == MAX_DICTIONARIES)
+    return nullptr;
   Object *o = object_new(OBJ_DICTIONARY);
-  if (o == nullptr) return nullptr;
+  if (o == nullptr)
+    return nullptr;
   DictionaryStore &d = dictionaries[store];
   d.used = 1;
   d.count = uint32_t(numValues);
@@ -303,19 +334,22 @@ Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
                            CFStringEncoding encoding) {
   ensure_started();
   const Object *o = object_of(string, OBJ_STRING, "CFStringGetCString");
-  if (buffer == nullptr || bufferSize <= 0) return false;
+  if (buffer == nullptr || bufferSize <= 0)
+    return false;
   if (fault(STANDIN_FAULT_CONVERSION)) {
     memset(buffer, 0xFF, size_t(bufferSize));
     return false;
   }
-  if (encoding != kCFStringEncodingUTF8) return false;
+  if (encoding != kCFStringEncodingUTF8)
+    return false;
   size_t n = o->u.string.length, size = size_t(bufferSize);
   if (n < size) {
     memcpy(buffer, o->u.string.text, n);
     buffer[n] = '\0';
     return true;
   }
-  memcpy(buffer, o->u.string.text, size);
+  // Deliberately without a zero byte: callers must not rely on one after a failure.
+  memcpy(buffer, o->u.string.text, size); // NOLINT(bugprone-not-null-terminated-result)
   return false;
 }
 

@@ -31,7 +31,8 @@ static void forget_everything(void) {
   propertyCopyCount = 0;
   eventCopyCount = 0;
   liveIoObjects = 0;
-  if (traceFd >= 0) close(traceFd);
+  if (traceFd >= 0)
+    close(traceFd);
   traceFd = -1;
 }
 
@@ -39,7 +40,8 @@ static void forget_everything(void) {
 [[noreturn]] static void start_failed(const char *message) {
   char line[8192];
   int n = snprintf(line, sizeof line, "velmorin-temps: %s\n", message);
-  if (n < 0) n = 0;
+  if (n < 0)
+    n = 0;
   if (size_t(n) >= sizeof line) {
     n = int(sizeof line - 1);
     line[n - 1] = '\n';
@@ -53,7 +55,8 @@ static void start_from_environment(void) {
   const char *machine = getenv("VELMORIN_TEMPS_MACHINE");
   if (machine != nullptr && machine[0] != '\0') {
     char err[4096];
-    if (!standin_load_file(machine, err, sizeof err)) start_failed(err);
+    if (!standin_load_file(machine, err, sizeof err))
+      start_failed(err);
   }
   const char *trace = getenv("VELMORIN_TEMPS_TRACE");
   if (trace != nullptr && trace[0] != '\0') {
@@ -68,20 +71,26 @@ static void start_from_environment(void) {
 }
 
 void ensure_started(void) {
-  if (!started) start_from_environment();
+  if (!started)
+    start_from_environment();
 }
 
 bool fault(unsigned bit) { return (faults & bit) != 0; }
 
 void trace_line(const char *format, ...) {
-  if (traceFd < 0) return;
+  if (traceFd < 0)
+    return;
   char line[256];
   va_list args;
   va_start(args, format);
+  // clang-tidy 14 loses track of va_start when it checks several files in one run.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   int n = vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  if (n <= 0) return;
-  if (size_t(n) >= sizeof line) n = int(sizeof line - 1);
+  if (n <= 0)
+    return;
+  if (size_t(n) >= sizeof line)
+    n = int(sizeof line - 1);
   ssize_t ignored = write(traceFd, line, size_t(n));
   (void)ignored;
 }
@@ -91,11 +100,15 @@ void die(const char *format, ...) {
   int n = snprintf(line, sizeof line, "velmorin-temps: stand-in: ");
   va_list args;
   va_start(args, format);
+  // clang-tidy 14 loses track of va_start when it checks several files in one run.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   int m = vsnprintf(line + n, sizeof line - size_t(n) - 1, format, args);
   va_end(args);
-  if (m < 0) m = 0;
+  if (m < 0)
+    m = 0;
   size_t length = size_t(n) + size_t(m);
-  if (length > sizeof line - 2) length = sizeof line - 2;
+  if (length > sizeof line - 2)
+    length = sizeof line - 2;
   line[length++] = '\n';
   ssize_t ignored = write(2, line, length);
   (void)ignored;

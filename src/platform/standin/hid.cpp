@@ -31,9 +31,11 @@ long service_client_number(const void *ref) {
 const void *service_client_at(uint16_t number) { return &serviceClients[number]; }
 
 static HidService &service_of(IOHIDServiceClientRef service, const char *call) {
-  if (service == nullptr) die("%s of NULL", call);
+  if (service == nullptr)
+    die("%s of NULL", call);
   long n = service_client_number(service);
-  if (n < 0) object_of(service, OBJ_FREE, call); // dies with the best description
+  if (n < 0)
+    object_of(service, OBJ_FREE, call); // dies with the best description
   if (n < 0 || uint32_t(n) >= nMachineServices)
     die("%s of %p, which is no HID service of this machine", call, static_cast<void *>(service));
   return machineServices[n];
@@ -41,9 +43,11 @@ static HidService &service_of(IOHIDServiceClientRef service, const char *call) {
 
 static HidMatch match_of(const Object *matching, const char *key) {
   const void *value = dictionary_value(matching, key);
-  if (value == nullptr) return HidMatch{MATCH_ANY, 0};
+  if (value == nullptr)
+    return HidMatch{MATCH_ANY, 0};
   const Object *number = object_peek(value);
-  if (number == nullptr || number->kind != OBJ_NUMBER) return HidMatch{MATCH_NONE, 0};
+  if (number == nullptr || number->kind != OBJ_NUMBER)
+    return HidMatch{MATCH_NONE, 0};
   return HidMatch{MATCH_VALUE, number->u.number};
 }
 
@@ -59,19 +63,20 @@ extern "C" {
 
 IOHIDEventSystemClientRef IOHIDEventSystemClientCreate(CFAllocatorRef) {
   ensure_started();
-  if (fault(STANDIN_FAULT_NO_HID_CLIENT)) return nullptr;
+  if (fault(STANDIN_FAULT_NO_HID_CLIENT))
+    return nullptr;
   return reinterpret_cast<IOHIDEventSystemClientRef>(object_new(OBJ_HID_CLIENT));
 }
 
 // The numbers under "PrimaryUsagePage" and "PrimaryUsage" select the services from now on; a
 // key that is absent does not restrict, one that is not a number matches nothing.
-void IOHIDEventSystemClientSetMatching(IOHIDEventSystemClientRef client,
-                                       CFDictionaryRef matching) {
+void IOHIDEventSystemClientSetMatching(IOHIDEventSystemClientRef client, CFDictionaryRef matching) {
   ensure_started();
   Object *c = object_of(client, OBJ_HID_CLIENT, "IOHIDEventSystemClientSetMatching");
   c->u.client.page = HidMatch{MATCH_ANY, 0};
   c->u.client.usage = HidMatch{MATCH_ANY, 0};
-  if (matching == nullptr) return;
+  if (matching == nullptr)
+    return;
   const Object *m = object_of(matching, OBJ_FREE, "IOHIDEventSystemClientSetMatching");
   if (m->kind != OBJ_DICTIONARY && m->kind != OBJ_MATCHING)
     object_of(matching, OBJ_DICTIONARY, "IOHIDEventSystemClientSetMatching");
@@ -120,9 +125,11 @@ IOHIDEventRef IOHIDServiceClientCopyEvent(IOHIDServiceClientRef service, int64_t
     return nullptr;
   const HidValue &v = machineValues[s.firstValue + s.next];
   s.next = (s.next + 1) % s.nValues;
-  if (v.none) return nullptr;
+  if (v.none)
+    return nullptr;
   Object *event = object_new(OBJ_EVENT);
-  if (event == nullptr) return nullptr;
+  if (event == nullptr)
+    return nullptr;
   event->u.event.value = v.value;
   event->u.event.service = number;
   return reinterpret_cast<IOHIDEventRef>(event);

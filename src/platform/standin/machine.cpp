@@ -41,14 +41,16 @@ void machine_index_keys(void) {
     uint32_t s = slot_of(machineKeys[i].key);
     while (keySlots[s] != 0 && machineKeys[keySlots[s] - 1].key != machineKeys[i].key)
       s = (s + 1) & (KEY_SLOTS - 1);
-    if (keySlots[s] == 0) keySlots[s] = uint16_t(i + 1); // the first line with a key wins
+    if (keySlots[s] == 0)
+      keySlots[s] = uint16_t(i + 1); // the first line with a key wins
   }
 }
 
 long machine_find_key(uint32_t key) {
   uint32_t s = slot_of(key);
   while (keySlots[s] != 0) {
-    if (machineKeys[keySlots[s] - 1].key == key) return long(keySlots[s] - 1);
+    if (machineKeys[keySlots[s] - 1].key == key)
+      return long(keySlots[s] - 1);
     s = (s + 1) & (KEY_SLOTS - 1);
   }
   return -1;

@@ -17,13 +17,13 @@ bool parse_unsigned(const uint8_t *text, size_t n, uint32_t max, bool allowHex, 
 
 enum NumberStatus {
   NUMBER_OK = 0,
-  NUMBER_SYNTAX,    // not -?D+(.D+)?([eE][+-]?D+)? nor nan, inf, -inf
-  NUMBER_TOO_LONG,  // more than MAX_NUMBER_CHARS characters
-  NUMBER_RANGE,     // beyond the range of the target
-  NUMBER_NOT_WHOLE, // a fraction for an integer type
-  NUMBER_NOT_STEP,  // not a multiple of a fixed-point type's step
+  NUMBER_SYNTAX,     // not -?D+(.D+)?([eE][+-]?D+)? nor nan, inf, -inf
+  NUMBER_TOO_LONG,   // more than MAX_NUMBER_CHARS characters
+  NUMBER_RANGE,      // beyond the range of the target
+  NUMBER_NOT_WHOLE,  // a fraction for an integer type
+  NUMBER_NOT_STEP,   // not a multiple of a fixed-point type's step
   NUMBER_NOT_FINITE, // nan or an infinity for a type other than "flt "
-  NUMBER_BAD_TYPE,  // the SMC type has no =NUMBER encoding
+  NUMBER_BAD_TYPE,   // the SMC type has no =NUMBER encoding
 };
 
 // A double: a decimal number, nan, inf or -inf. A finite number too large for a double is
@@ -33,7 +33,7 @@ NumberStatus parse_double(const uint8_t *text, size_t n, double *out);
 // The types =NUMBER can encode, with the range a message names.
 struct NumberType {
   uint32_t code;
-  uint8_t width; // bytes of the encoding
+  uint8_t width;  // bytes of the encoding
   uint32_t scale; // steps per unit of a fixed-point or integer type; 0 for "flt "
   double minRaw, maxRaw;
   const char *range;

@@ -43,7 +43,7 @@ struct Object {
       uint32_t length;
     } string;
     int64_t number;
-    uint32_t store; // dictionary or array store
+    uint32_t store;   // dictionary or array store
     uint8_t smcClass; // the matching dictionary names "AppleSMC"
     struct {
       HidMatch page, usage;

@@ -41,6 +41,8 @@ static int fail(Parse &p, const char *format, ...) {
   char message[1024];
   va_list args;
   va_start(args, format);
+  // clang-tidy 14 loses track of va_start when it checks several files in one run.
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
   if (p.err != nullptr && p.errsize > 0) {
@@ -83,7 +85,8 @@ static int check_bytes(Parse &p, const uint8_t *s, size_t n) {
       return fail(p, "control byte 0x%02x (inside quotes it can be written \\x%02x)", unsigned(c),
                   unsigned(c));
     size_t seq = utf8_sequence(s + i, n - i);
-    if (seq == 0) return fail(p, "invalid UTF-8 (byte 0x%02x)", unsigned(c));
+    if (seq == 0)
+      return fail(p, "invalid UTF-8 (byte 0x%02x)", unsigned(c));
     i += seq;
   }
   return 1;
@@ -92,15 +95,18 @@ static int check_bytes(Parse &p, const uint8_t *s, size_t n) {
 static int quoted_field(Parse &p, const uint8_t *s, size_t n, size_t &i, size_t &used) {
   i++; // the opening quote
   for (;;) {
-    if (i == n) return fail(p, "unterminated quoted field");
+    if (i == n)
+      return fail(p, "unterminated quoted field");
     uint8_t c = s[i];
-    if (c == '"') break;
+    if (c == '"')
+      break;
     if (c != '\\') {
       scratch[used++] = c;
       i++;
       continue;
     }
-    if (i + 1 == n) return fail(p, "unterminated quoted field");
+    if (i + 1 == n)
+      return fail(p, "unterminated quoted field");
     uint8_t e = s[i + 1];
     if (e == '"' || e == '\\') {
       scratch[used++] = e;
@@ -108,7 +114,8 @@ static int quoted_field(Parse &p, const uint8_t *s, size_t n, size_t &i, size_t 
     } else if (e == 'x') {
       int hi = i + 2 < n ? hex_value(s[i + 2]) : -1;
       int lo = i + 3 < n ? hex_value(s[i + 3]) : -1;
-      if (hi < 0 || lo < 0) return fail(p, "\\x must be followed by two hex digits");
+      if (hi < 0 || lo < 0)
+        return fail(p, "\\x must be followed by two hex digits");
       scratch[used++] = uint8_t(hi * 16 + lo);
       i += 4;
     } else if (e > 0x20 && e < 0x7F) {
@@ -118,7 +125,8 @@ static int quoted_field(Parse &p, const uint8_t *s, size_t n, size_t &i, size_t 
     }
   }
   i++; // the closing quote
-  if (i < n && !is_blank(s[i])) return fail(p, "text after a closing quote");
+  if (i < n && !is_blank(s[i]))
+    return fail(p, "text after a closing quote");
   return 1;
 }
 
@@ -127,22 +135,28 @@ static int split(Parse &p, const uint8_t *s, size_t n) {
   p.nfields = 0;
   size_t used = 0;
   for (size_t i = 0;;) {
-    while (i < n && is_blank(s[i])) i++;
-    if (i == n) return 1;
-    if (p.nfields == MAX_FIELDS) return fail(p, "too many fields (at most %zu)", MAX_FIELDS);
+    while (i < n && is_blank(s[i]))
+      i++;
+    if (i == n)
+      return 1;
+    if (p.nfields == MAX_FIELDS)
+      return fail(p, "too many fields (at most %zu)", MAX_FIELDS);
     Field &f = p.fields[p.nfields++];
     f.quoted = s[i] == '"';
     if (f.quoted) {
       size_t start = used;
-      if (!quoted_field(p, s, n, i, used)) return 0;
+      if (!quoted_field(p, s, n, i, used))
+        return 0;
       f.text = scratch + start;
       f.length = used - start;
       continue;
     }
     f.text = s + i;
     while (i < n && !is_blank(s[i])) {
-      if (s[i] == '"') return fail(p, "quote inside an unquoted field");
-      if (s[i] == '\\') return fail(p, "backslash outside quotes (escapes work only in quotes)");
+      if (s[i] == '"')
+        return fail(p, "quote inside an unquoted field");
+      if (s[i] == '\\')
+        return fail(p, "backslash outside quotes (escapes work only in quotes)");
       i++;
     }
     f.length = size_t(s + i - f.text);
@@ -170,7 +184,8 @@ static int options(Parse &p, size_t first, Option *opts, size_t nopts, const cha
         o = &opts[k];
     if (o == nullptr)
       return fail(p, "unknown option %s (%s takes %s)", show(f).text, directive, expected);
-    if (o->seen) return fail(p, "option %s given twice", o->name);
+    if (o->seen)
+      return fail(p, "option %s given twice", o->name);
     o->seen = true;
     const uint8_t *v = eq + 1;
     size_t vn = f.length - size_t(v - f.text);
@@ -188,8 +203,9 @@ static int number_error(Parse &p, NumberStatus status, const Shown &entry, uint3
   const NumberType *nt = number_type(type);
   switch (status) {
   case NUMBER_BAD_TYPE:
-    return fail(p, "DATA entry %s: =NUMBER cannot encode type %s (only \"flt \", \"sp78\", "
-                   "\"fpe2\", \"ui8 \", \"ui16\" and \"ui32\")",
+    return fail(p,
+                "DATA entry %s: =NUMBER cannot encode type %s (only \"flt \", \"sp78\", "
+                "\"fpe2\", \"ui8 \", \"ui16\" and \"ui32\")",
                 entry.text, t.text);
   case NUMBER_TOO_LONG:
     return fail(p, "DATA entry %s: number longer than %zu characters", entry.text,
@@ -204,15 +220,15 @@ static int number_error(Parse &p, NumberStatus status, const Shown &entry, uint3
   case NUMBER_NOT_FINITE:
     return fail(p, "DATA entry %s: %s has no nan or infinity", entry.text, t.text);
   default:
-    return fail(p, "DATA entry %s: =NUMBER needs a decimal number, nan, inf or -inf",
-                entry.text);
+    return fail(p, "DATA entry %s: =NUMBER needs a decimal number, nan, inf or -inf", entry.text);
   }
 }
 
 static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEntry &e) {
   memset(&e, 0, sizeof e);
   Shown shown = show(s, n);
-  if (n == 1 && s[0] == '-') return 1;
+  if (n == 1 && s[0] == '-')
+    return 1;
   if (n == 4 && memcmp(s, "fail", 4) == 0) {
     e.kind = ENTRY_FAIL;
     return 1;
@@ -224,7 +240,8 @@ static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEn
   for (size_t i = 0; i < n; i++)
     if (hex_value(s[i]) < 0)
       return fail(p, "DATA entry %s is none of: hex digits, -, fail, =NUMBER", shown.text);
-  if (n % 2 != 0) return fail(p, "DATA entry %s has an odd number of hex digits", shown.text);
+  if (n % 2 != 0)
+    return fail(p, "DATA entry %s has an odd number of hex digits", shown.text);
   if (n / 2 > SMC_DATA_BYTES)
     return fail(p, "DATA entry %s has %zu bytes, at most %u", shown.text, n / 2, SMC_DATA_BYTES);
   for (size_t i = 0; i < n / 2; i++)
@@ -237,9 +254,12 @@ static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEn
 template <typename F> static int each_entry(Parse &p, const Field &f, const char *what, F entry) {
   size_t start = 0;
   for (size_t i = 0; i <= f.length; i++) {
-    if (i < f.length && f.text[i] != ',') continue;
-    if (i == start) return fail(p, "%s has an empty entry", what);
-    if (!entry(f.text + start, i - start)) return 0;
+    if (i < f.length && f.text[i] != ',')
+      continue;
+    if (i == start)
+      return fail(p, "%s has an empty entry", what);
+    if (!entry(f.text + start, i - start))
+      return 0;
     start = i + 1;
   }
   return 1;
@@ -249,7 +269,8 @@ static int smc_line(Parse &p) {
   if (p.nfields < 5)
     return fail(p, "smc needs KEY TYPE SIZE DATA, found %zu field%s", p.nfields - 1,
                 plural(p.nfields - 1));
-  if (nMachineKeys == MAX_SMC_KEYS) return fail(p, "too many smc keys (at most %u)", MAX_SMC_KEYS);
+  if (nMachineKeys == MAX_SMC_KEYS)
+    return fail(p, "too many smc keys (at most %u)", MAX_SMC_KEYS);
   const Field &key = p.fields[1], &type = p.fields[2], &size = p.fields[3];
   if (key.length != 4)
     return fail(p, "KEY %s is %zu byte%s, not 4", show(key).text, key.length, plural(key.length));
@@ -270,12 +291,14 @@ static int smc_line(Parse &p) {
       return fail(p, "too many DATA entries (at most %u in a profile)", MAX_SMC_ENTRIES);
     return data_entry(p, s, n, k.type, machineEntries[nMachineEntries++]);
   });
-  if (!ok) return 0;
+  if (!ok)
+    return 0;
   k.nEntries = nMachineEntries - k.firstEntry;
   uint32_t infoResult = 0, readResult = 0;
   Option opts[] = {{"info-result", 255, "255", &infoResult, false},
                    {"read-result", 255, "255", &readResult, false}};
-  if (!options(p, 5, opts, 2, "smc", "info-result=N and read-result=N")) return 0;
+  if (!options(p, 5, opts, 2, "smc", "info-result=N and read-result=N"))
+    return 0;
   k.infoResult = uint8_t(infoResult);
   k.readResult = uint8_t(readResult);
   nMachineKeys++;
@@ -288,10 +311,10 @@ static int index_fail_line(Parse &p) {
                 plural(p.nfields - 1));
   uint32_t index;
   if (!parse_unsigned(p.fields[1].text, p.fields[1].length, 0xFFFFFFFFu, false, &index))
-    return fail(p, "index %s is not a decimal number from 0 to 4294967295",
-                show(p.fields[1]).text);
+    return fail(p, "index %s is not a decimal number from 0 to 4294967295", show(p.fields[1]).text);
   for (uint32_t i = 0; i < nMachineIndexFails; i++)
-    if (machineIndexFails[i] == index) return fail(p, "smc-index-fail %u is listed twice", index);
+    if (machineIndexFails[i] == index)
+      return fail(p, "smc-index-fail %u is listed twice", index);
   if (nMachineIndexFails == MAX_INDEX_FAILS)
     return fail(p, "too many smc-index-fail lines (at most %u)", MAX_INDEX_FAILS);
   machineIndexFails[nMachineIndexFails++] = index;
@@ -301,7 +324,8 @@ static int index_fail_line(Parse &p) {
 static int hid_value(Parse &p, const uint8_t *s, size_t n, HidValue &v) {
   v.value = 0;
   v.none = n == 1 && s[0] == '-';
-  if (v.none) return 1;
+  if (v.none)
+    return 1;
   switch (parse_double(s, n, &v.value)) {
   case NUMBER_OK: return 1;
   case NUMBER_RANGE: return fail(p, "VALUE entry %s is out of range", show(s, n).text);
@@ -316,8 +340,7 @@ static int hid_value(Parse &p, const uint8_t *s, size_t n, HidValue &v) {
 
 static int hid_line(Parse &p) {
   if (p.nfields < 3)
-    return fail(p, "hid needs VALUE NAME, found %zu field%s", p.nfields - 1,
-                plural(p.nfields - 1));
+    return fail(p, "hid needs VALUE NAME, found %zu field%s", p.nfields - 1, plural(p.nfields - 1));
   if (nMachineServices == MAX_HID_SERVICES)
     return fail(p, "too many hid services (at most %u)", MAX_HID_SERVICES);
   HidService &s = machineServices[nMachineServices];
@@ -328,14 +351,14 @@ static int hid_line(Parse &p) {
       return fail(p, "too many VALUE entries (at most %u in a profile)", MAX_HID_VALUES);
     return hid_value(p, text, n, machineValues[nMachineValues++]);
   });
-  if (!ok) return 0;
+  if (!ok)
+    return 0;
   s.nValues = nMachineValues - s.firstValue;
   const Field &name = p.fields[2];
   s.hasName = name.quoted || !is(name, "-"); // a quoted "-" is a name
   if (s.hasName) {
     if (name.length > MAX_NAME_BYTES - nMachineNameBytes)
-      return fail(p, "the hid names are too long (at most %u bytes in a profile)",
-                  MAX_NAME_BYTES);
+      return fail(p, "the hid names are too long (at most %u bytes in a profile)", MAX_NAME_BYTES);
     memcpy(machineNames + nMachineNameBytes, name.text, name.length);
     s.nameOffset = nMachineNameBytes;
     s.nameLength = uint32_t(name.length);
@@ -345,37 +368,49 @@ static int hid_line(Parse &p) {
   s.usage = HID_DEFAULT_USAGE;
   Option opts[] = {{"page", 0xFFFF, "0xffff", &s.page, false},
                    {"usage", 0xFFFF, "0xffff", &s.usage, false}};
-  if (!options(p, 3, opts, 2, "hid", "page=N and usage=N")) return 0;
+  if (!options(p, 3, opts, 2, "hid", "page=N and usage=N"))
+    return 0;
   nMachineServices++;
   return 1;
 }
 
 static int profile_line(Parse &p, const uint8_t *s, size_t n) {
-  if (n > MAX_LINE_BYTES) return fail(p, "line longer than %zu bytes", MAX_LINE_BYTES);
-  if (!check_bytes(p, s, n)) return 0;
+  if (n > MAX_LINE_BYTES)
+    return fail(p, "line longer than %zu bytes", MAX_LINE_BYTES);
+  if (!check_bytes(p, s, n))
+    return 0;
   size_t i = 0;
-  while (i < n && is_blank(s[i])) i++;
-  if (i == n || s[i] == '#') return 1;
-  if (!split(p, s, n)) return 0;
+  while (i < n && is_blank(s[i]))
+    i++;
+  if (i == n || s[i] == '#')
+    return 1;
+  if (!split(p, s, n))
+    return 0;
   const Field &directive = p.fields[0];
-  if (is(directive, "smc")) return smc_line(p);
-  if (is(directive, "smc-index-fail")) return index_fail_line(p);
-  if (is(directive, "hid")) return hid_line(p);
+  if (is(directive, "smc"))
+    return smc_line(p);
+  if (is(directive, "smc-index-fail"))
+    return index_fail_line(p);
+  if (is(directive, "hid"))
+    return hid_line(p);
   return fail(p, "unknown directive %s (expected smc, smc-index-fail or hid)",
               show(directive).text);
 }
 
 static int parse_profile(Parse &p, const uint8_t *text, size_t length) {
   size_t pos = 0;
-  if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0) pos = 3; // a byte order mark
+  if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    pos = 3; // a byte order mark
   while (pos < length) {
     p.line++;
     const uint8_t *start = text + pos;
     const uint8_t *newline = static_cast<const uint8_t *>(memchr(start, '\n', length - pos));
     size_t n = newline != nullptr ? size_t(newline - start) : length - pos;
     pos += n + (newline != nullptr ? 1 : 0);
-    if (n > 0 && start[n - 1] == '\r') n--; // CRLF line ends
-    if (!profile_line(p, start, n)) return 0;
+    if (n > 0 && start[n - 1] == '\r')
+      n--; // CRLF line ends
+    if (!profile_line(p, start, n))
+      return 0;
   }
   return 1;
 }
@@ -387,12 +422,14 @@ using namespace standin;
 int standin_load_text(const char *text, size_t length, const char *file, char *err,
                       size_t errsize) {
   standin_reset();
-  if (err != nullptr && errsize > 0) err[0] = '\0';
+  if (err != nullptr && errsize > 0)
+    err[0] = '\0';
   Parse p{};
   p.file = file != nullptr ? file : "profile";
   p.err = err;
   p.errsize = errsize;
-  if (text == nullptr) length = 0;
+  if (text == nullptr)
+    length = 0;
   if (!parse_profile(p, reinterpret_cast<const uint8_t *>(text), length)) {
     machine_clear();
     return 0;
@@ -414,17 +451,20 @@ int standin_load_file(const char *path, char *err, size_t errsize) {
   p.err = err;
   p.errsize = errsize;
   int fd = path != nullptr ? open(path, O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) return fail(p, "cannot read: %s", strerror(path != nullptr ? errno : EFAULT));
+  if (fd < 0)
+    return fail(p, "cannot read: %s", strerror(path != nullptr ? errno : EFAULT));
   size_t length = 0;
   for (;;) {
     ssize_t got = read(fd, fileText + length, sizeof fileText - length);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR)
+      continue;
     if (got < 0) {
       int error = errno;
       close(fd);
       return fail(p, "cannot read: %s", strerror(error));
     }
-    if (got == 0) break;
+    if (got == 0)
+      break;
     length += size_t(got);
     if (length > MAX_PROFILE_BYTES) {
       close(fd);

@@ -17,13 +17,16 @@ static void write_code(Out &o, uint32_t code) {
 }
 
 static void write_entry(Out &o, const SmcEntry &e, uint32_t type) {
-  if (e.kind == ENTRY_FAIL) return out_text(o, "fail");
+  if (e.kind == ENTRY_FAIL)
+    return out_text(o, "fail");
   if (e.kind == ENTRY_NUMBER) {
     out_text(o, "=");
     return format_number(o, type, e.data);
   }
-  if (e.nbytes == 0) return out_text(o, "-");
-  for (uint8_t i = 0; i < e.nbytes; i++) out_format(o, "%02x", unsigned(e.data[i]));
+  if (e.nbytes == 0)
+    return out_text(o, "-");
+  for (uint8_t i = 0; i < e.nbytes; i++)
+    out_format(o, "%02x", unsigned(e.data[i]));
 }
 
 static void write_smc(Out &o, const SmcKey &k) {
@@ -33,18 +36,22 @@ static void write_smc(Out &o, const SmcKey &k) {
   write_code(o, k.type);
   out_format(o, " %u ", unsigned(k.size));
   for (uint32_t i = 0; i < k.nEntries; i++) {
-    if (i > 0) out_text(o, ",");
+    if (i > 0)
+      out_text(o, ",");
     write_entry(o, machineEntries[k.firstEntry + i], k.type);
   }
-  if (k.infoResult != 0) out_format(o, " info-result=0x%02x", unsigned(k.infoResult));
-  if (k.readResult != 0) out_format(o, " read-result=0x%02x", unsigned(k.readResult));
+  if (k.infoResult != 0)
+    out_format(o, " info-result=0x%02x", unsigned(k.infoResult));
+  if (k.readResult != 0)
+    out_format(o, " read-result=0x%02x", unsigned(k.readResult));
   out_text(o, "\n");
 }
 
 static void write_hid(Out &o, const HidService &s) {
   out_text(o, "hid ");
   for (uint32_t i = 0; i < s.nValues; i++) {
-    if (i > 0) out_text(o, ",");
+    if (i > 0)
+      out_text(o, ",");
     const HidValue &v = machineValues[s.firstValue + i];
     if (v.none)
       out_text(o, "-");
@@ -56,8 +63,10 @@ static void write_hid(Out &o, const HidService &s) {
     out_quoted(o, reinterpret_cast<const uint8_t *>(machineNames + s.nameOffset), s.nameLength, 0);
   else
     out_text(o, "-");
-  if (s.page != HID_DEFAULT_PAGE) out_format(o, " page=0x%04x", s.page);
-  if (s.usage != HID_DEFAULT_USAGE) out_format(o, " usage=%u", s.usage);
+  if (s.page != HID_DEFAULT_PAGE)
+    out_format(o, " page=0x%04x", s.page);
+  if (s.usage != HID_DEFAULT_USAGE)
+    out_format(o, " usage=%u", s.usage);
   out_text(o, "\n");
 }
 
@@ -68,9 +77,13 @@ using namespace standin;
 int standin_write_profile(char *out, size_t outsize) {
   ensure_started();
   Out o{out, out != nullptr ? outsize : 0, 0};
-  for (uint32_t i = 0; i < nMachineKeys; i++) write_smc(o, machineKeys[i]);
-  for (uint32_t i = 0; i < nMachineIndexFails; i++) out_format(o, "smc-index-fail %u\n", machineIndexFails[i]);
-  for (uint32_t i = 0; i < nMachineServices; i++) write_hid(o, machineServices[i]);
-  if (!out_finish(o) || o.len > size_t(0x7FFFFFFF)) return -1;
+  for (uint32_t i = 0; i < nMachineKeys; i++)
+    write_smc(o, machineKeys[i]);
+  for (uint32_t i = 0; i < nMachineIndexFails; i++)
+    out_format(o, "smc-index-fail %u\n", machineIndexFails[i]);
+  for (uint32_t i = 0; i < nMachineServices; i++)
+    write_hid(o, machineServices[i]);
+  if (!out_finish(o) || o.len > size_t(0x7FFFFFFF))
+    return -1;
   return int(o.len);
 }

@@ -73,7 +73,8 @@ void smc_service_reset(void) {
 }
 
 static long service_slot(io_object_t object) {
-  if (object < SERVICE_BASE || (object - SERVICE_BASE) % 4 != 0) return -1;
+  if (object < SERVICE_BASE || (object - SERVICE_BASE) % 4 != 0)
+    return -1;
   uint32_t slot = (object - SERVICE_BASE) / 4;
   return slot < MAX_SERVICE_IDS && serviceLive[slot] ? long(slot) : -1;
 }
@@ -85,7 +86,8 @@ static bool connection_valid(mach_port_t connection) {
 
 static bool index_fails(uint32_t index) {
   for (uint32_t i = 0; i < nMachineIndexFails; i++)
-    if (machineIndexFails[i] == index) return true;
+    if (machineIndexFails[i] == index)
+      return true;
   return false;
 }
 
@@ -138,7 +140,8 @@ static bool read_value(SmcRecord &answer) {
     return false;
   }
   const SmcEntry &e = machineEntries[k.firstEntry + k.taken];
-  if (e.kind == ENTRY_FAIL) return true;
+  if (e.kind == ENTRY_FAIL)
+    return true;
   memcpy(answer.data, e.data, sizeof answer.data);
   answer.result = k.readResult;
   return false;
@@ -165,9 +168,11 @@ mach_port_t mach_task_self_ = 0x103;
 
 CFMutableDictionaryRef IOServiceMatching(const char *name) {
   ensure_started();
-  if (name == nullptr) return nullptr;
+  if (name == nullptr)
+    return nullptr;
   Object *o = object_new(OBJ_MATCHING);
-  if (o == nullptr) return nullptr;
+  if (o == nullptr)
+    return nullptr;
   o->u.smcClass = strcmp(name, "AppleSMC") == 0;
   return reinterpret_cast<CFMutableDictionaryRef>(o);
 }
@@ -175,7 +180,8 @@ CFMutableDictionaryRef IOServiceMatching(const char *name) {
 // Consumes one reference of matching, whatever it finds.
 io_service_t IOServiceGetMatchingService(mach_port_t mainPort, CFDictionaryRef matching) {
   ensure_started();
-  if (matching == nullptr) return 0;
+  if (matching == nullptr)
+    return 0;
   const Object *o = object_of(matching, OBJ_FREE, "IOServiceGetMatchingService");
   bool smcClass = o->kind == OBJ_MATCHING && o->u.smcClass;
   CFRelease(matching);
@@ -183,7 +189,8 @@ io_service_t IOServiceGetMatchingService(mach_port_t mainPort, CFDictionaryRef m
       fault(STANDIN_FAULT_NO_SMC_SERVICE))
     return 0;
   for (uint32_t slot = 0; slot < MAX_SERVICE_IDS; slot++) {
-    if (serviceLive[slot]) continue;
+    if (serviceLive[slot])
+      continue;
     serviceLive[slot] = 1;
     liveIoObjects++;
     return SERVICE_BASE + 4 * slot;
@@ -194,14 +201,18 @@ io_service_t IOServiceGetMatchingService(mach_port_t mainPort, CFDictionaryRef m
 kern_return_t IOServiceOpen(io_service_t service, task_port_t owningTask, uint32_t type,
                             io_connect_t *connect) {
   ensure_started();
-  if (service_slot(service) < 0) return RET_INVALID_DEST;
-  if (owningTask != mach_task_self_ || type != 0 || connect == nullptr) return RET_BAD_ARGUMENT;
-  if (fault(STANDIN_FAULT_OPEN_FAILS)) return RET_ERROR;
+  if (service_slot(service) < 0)
+    return RET_INVALID_DEST;
+  if (owningTask != mach_task_self_ || type != 0 || connect == nullptr)
+    return RET_BAD_ARGUMENT;
+  if (fault(STANDIN_FAULT_OPEN_FAILS))
+    return RET_ERROR;
   if (fault(STANDIN_FAULT_OPEN_HANDLE_0)) {
     *connect = 0;
     return 0;
   }
-  if (nConnections == MAX_CONNECTIONS) return RET_NO_RESOURCES;
+  if (nConnections == MAX_CONNECTIONS)
+    return RET_NO_RESOURCES;
   *connect = CONNECTION_BASE + 4 * nConnections++;
   return 0;
 }
@@ -209,7 +220,8 @@ kern_return_t IOServiceOpen(io_service_t service, task_port_t owningTask, uint32
 kern_return_t IOObjectRelease(io_object_t object) {
   ensure_started();
   long slot = service_slot(object);
-  if (slot < 0) return RET_INVALID_NAME;
+  if (slot < 0)
+    return RET_INVALID_NAME;
   serviceLive[slot] = 0;
   liveIoObjects--;
   return 0;
@@ -230,12 +242,15 @@ kern_return_t IOConnectCallStructMethod(mach_port_t connection, uint32_t selecto
   }
   memcpy(&request, inputStruct, sizeof request);
   trace_line("smc %u %08x %u\n", unsigned(request.command), request.key, request.index);
-  if (!connection_valid(connection)) return RET_INVALID_DEST;
-  if (selector != SMC_SELECTOR) return RET_UNSUPPORTED;
+  if (!connection_valid(connection))
+    return RET_INVALID_DEST;
+  if (selector != SMC_SELECTOR)
+    return RET_UNSUPPORTED;
   if (inputStructCnt != sizeof request || outputStruct == nullptr || outputStructCnt == nullptr ||
       *outputStructCnt < sizeof request)
     return RET_BAD_ARGUMENT;
-  if (fault(STANDIN_FAULT_EXCHANGE)) return RET_ERROR;
+  if (fault(STANDIN_FAULT_EXCHANGE))
+    return RET_ERROR;
 
   SmcRecord answer = request;
   bool fails = false;

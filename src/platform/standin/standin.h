@@ -36,8 +36,7 @@ int standin_load(const char *text, const char *file, char *err, size_t errsize);
 
 // The same for text of a given length, which need not be zero-terminated (a zero byte in it
 // is a profile error).
-int standin_load_text(const char *text, size_t length, const char *file, char *err,
-                      size_t errsize);
+int standin_load_text(const char *text, size_t length, const char *file, char *err, size_t errsize);
 
 // The same for a file; an unreadable file is a failure too ("PATH: cannot read: <reason>").
 int standin_load_file(const char *path, char *err, size_t errsize);
@@ -50,8 +49,8 @@ int standin_write_profile(char *out, size_t outsize);
 void standin_set_faults(unsigned faults);
 
 // Counters since the last reset.
-long standin_exchanges(void);        // IOConnectCallStructMethod calls
-long standin_live_objects(void);     // CF objects created or copied and not yet released
-long standin_live_io_objects(void);  // IOKit services looked up and not yet released
-long standin_property_copies(void);  // IOHIDServiceClientCopyProperty calls
-long standin_event_copies(void);     // IOHIDServiceClientCopyEvent calls
+long standin_exchanges(void);       // IOConnectCallStructMethod calls
+long standin_live_objects(void);    // CF objects created or copied and not yet released
+long standin_live_io_objects(void); // IOKit services looked up and not yet released
+long standin_property_copies(void); // IOHIDServiceClientCopyProperty calls
+long standin_event_copies(void);    // IOHIDServiceClientCopyEvent calls
