@@ -320,13 +320,15 @@ static void idle_wakeups(const struct Idle *idle, char *text, size_t size) {
   text[0] = '\0';
   for (int i = 0; i < idle->ntasks; i++) {
     long v = idle->after[i].voluntary, inv = idle->after[i].involuntary;
+    double ns = idle->after[i].cpuNs;
     for (int j = 0; j < MAX_TASKS; j++)
       if (idle->before[j].tid == idle->after[i].tid) {
         v -= idle->before[j].voluntary;
         inv -= idle->before[j].involuntary;
+        ns -= idle->before[j].cpuNs;
       }
-    int n = snprintf(text + used, size - used, "%s%s %ld", i == 0 ? "" : ", ",
-                     i == 0 ? "main" : "thread", v + inv);
+    int n = snprintf(text + used, size - used, "%s%s %ld (%.3f ms)", i == 0 ? "" : ", ",
+                     i == 0 ? "main" : "thread", v + inv, ns / 1e6);
     if (n > 0 && (size_t)n < size - used)
       used += (size_t)n;
   }
@@ -483,7 +485,8 @@ int main(int argc, char **argv) {
            idle_cpu_ms(&idleMinimal));
     printf("%-32s %9ld    %9ld\n", "  CPU time (stat, clock ticks)", idlePlugin.ticks,
            idleMinimal.ticks);
-    printf("%-32s %s | %s\n", "  context switches per thread", wakeP, wakeM);
+    printf("  context switches per thread (CPU time)\n");
+    printf("    plugin  %s\n    minimal %s\n", wakeP, wakeM);
     printf("%-32s %8ld KiB %8ld KiB\n", "  VmHWM of the idle process", idlePlugin.hwmKib,
            idleMinimal.hwmKib);
     idle_end(&idlePlugin);
