@@ -388,6 +388,12 @@ int json_check(const char *text, size_t length, char *why, size_t whysize) {
   return json_parse(text, length, &doc, why, whysize);
 }
 
+size_t json_utf8_length(const unsigned char *s, size_t n) {
+  if (n == 0)
+    return 0;
+  return s[0] < 0x80 ? 1 : utf8_length(s, 0, n);
+}
+
 long json_string(const JsonDoc &doc, int node, char *out, size_t outsize) {
   return decode(doc.text, doc.nodes[node], out, outsize);
 }
@@ -502,8 +508,8 @@ static int is_text(const Reply &r, int node, const char *pattern) {
 
 static int number_as(Reply &r, int node, const char *pattern, const char *what, double *value) {
   if (at(r, node).type != JSON_NUMBER || !is_text(r, node, pattern))
-    return bad(r, "%s is not a number written as %s: %.*s", what, pattern,
-               (int)at(r, node).length, r.doc.text + at(r, node).start);
+    return bad(r, "%s is not a number written as %s: %.*s", what, pattern, (int)at(r, node).length,
+               r.doc.text + at(r, node).start);
   *value = json_number(r.doc, node);
   return 1;
 }
@@ -626,8 +632,9 @@ static int check_fans(Reply &r, int array) {
       return 0;
     if (m[2] >= 0 && (!number_as(r, m[2], "-d", "min", &min) || !(min >= 0.0)))
       return bad(r, "Fan %d: min is not a whole number of 0 or more", number);
-    if (m[3] >= 0 && (!number_as(r, m[3], "-d", "max", &max) || !(max > 0.0)))
-      return bad(r, "Fan %d: max is not a whole number above 0", number);
+    // A maximum is written only when above 0, but one below 0.5 prints as 0.
+    if (m[3] >= 0 && (!number_as(r, m[3], "-d", "max", &max) || !(max >= 0.0)))
+      return bad(r, "Fan %d: max is not a whole number of 0 or more", number);
   }
   return 1;
 }
@@ -638,8 +645,8 @@ static int check_power(Reply &r, int object) {
   if (!members(r, object, "power", names, 1, m))
     return 0;
   double watts;
-  if (m[0] >= 0 && (!number_as(r, m[0], "-d.2", "system_w", &watts) ||
-                    !(watts >= 0.0 && watts <= 1000.0)))
+  if (m[0] >= 0 &&
+      (!number_as(r, m[0], "-d.2", "system_w", &watts) || !(watts >= 0.0 && watts <= 1000.0)))
     return bad(r, "system_w is not a number from 0.00 to 1000.00");
   return 1;
 }

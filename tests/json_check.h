@@ -46,6 +46,10 @@ int json_parse(const char *text, size_t length, JsonDoc *doc, char *why, size_t 
 // json_parse without keeping the tree.
 int json_check(const char *text, size_t length, char *why, size_t whysize);
 
+// Length of the well-formed UTF-8 sequence at the start of s (n bytes available): 1 for an
+// ASCII byte, 2 to 4 for a longer sequence, 0 when none starts there.
+size_t json_utf8_length(const unsigned char *s, size_t n);
+
 // The member of an object node with this name (compared as decoded text), or -1.
 int json_member(const JsonDoc &doc, int object, const char *name);
 // The decoded text of a string node into out (zero-terminated); its length, or -1 when it
@@ -63,7 +67,8 @@ enum { REPLY_MAX_SENSORS = 512 };
 // sensors in this order; at most 512 sensors, HID sensors before SMC ones, each reading
 // between 1.00 and 150.00 with two decimals; groups in their stored order with their labels
 // and notes, each present exactly when sensors name it, with n, max and avg (to rounding)
-// agreeing with those sensors; at most four fans, ascending, whole-number speeds, a minimum of 0
-// or more and a maximum above 0; a power object that is empty or holds system_w from 0 to
+// agreeing with those sensors; at most four fans, ascending, whole-number speeds, a minimum and a
+// maximum of 0 or more (a maximum is written when above 0, and below 0.5 prints as 0); a power
+// object that is empty or holds system_w from 0 to
 // 1000.00. Returns 1 when all holds, else 0 with the reason in why.
 int reply_check(const char *line, size_t length, char *why, size_t whysize);

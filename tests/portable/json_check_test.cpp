@@ -12,6 +12,7 @@ static bool valid(const std::string &text) {
 }
 
 TEST(JsonCheck, AcceptsTheGrammar) {
+  // clang-format off
   const std::string cases[] = {
       "0", "-0", "1.5", "-12.25e+3", "1E-2", "true", "false", "null", "\"\"",
       " [ 1 , 2 ]\r\n\t", "{}", "[]", "{\"a\":{\"b\":[null,{}]}}",
@@ -20,11 +21,13 @@ TEST(JsonCheck, AcceptsTheGrammar) {
       "\"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\"",
       "{\"a\":1,\"b\":1}", "{\"\\u0061\":1,\"b\":2}",
   };
+  // clang-format on
   for (const std::string &c : cases)
     EXPECT_TRUE(valid(c)) << c;
 }
 
 TEST(JsonCheck, RefusesEverythingElse) {
+  // clang-format off
   const std::string cases[] = {
       "", " ", "01", "-", "1.", ".5", "+1", "1e", "1e+", "0x10", "NaN", "Infinity", "-inf",
       "tru", "nul", "True", "[1,]", "[,1]", "{\"a\":1,}", "{a:1}", "{\"a\" 1}", "[1 2]", "1 2",
@@ -35,6 +38,7 @@ TEST(JsonCheck, RefusesEverythingElse) {
       "\"\xff\"", "{\"a\":1,\"a\":2}", "{\"a\":1,\"\\u0061\":2}", "%% not json %%",
       std::string(300, '[') + std::string(300, ']'),
   };
+  // clang-format on
   for (const std::string &c : cases)
     EXPECT_FALSE(valid(c)) << c;
 }
@@ -80,7 +84,8 @@ TEST(ReplyCheck, AcceptsReplyDocuments) {
   EXPECT_EQ(reply_error(replaced(rounding, "AVG", "1.01")), "");
   EXPECT_EQ(reply_error(replaced(rounding, "AVG", "1.02")),
             "group gpu: avg 1.02, its sensors' mean 1.0050");
-  EXPECT_EQ(reply_error(replaced(REPLY, "12.50", "1000.00")), ""); // 999.996 rounded
+  EXPECT_EQ(reply_error(replaced(REPLY, "12.50", "1000.00")), "");          // 999.996 rounded
+  EXPECT_EQ(reply_error(replaced(REPLY, "\"max\":4900", "\"max\":0")), ""); // 0.4 rounded
 }
 
 TEST(ReplyCheck, RefusesWhatThePluginMustNotWrite) {
@@ -109,22 +114,24 @@ TEST(ReplyCheck, RefusesWhatThePluginMustNotWrite) {
        "sensor 1: group is neither null nor a group id"},
       {replaced(REPLY, "\"group\":\"soc\"", "\"group\":null"),
        "group soc: n is 1, 0 sensors name it"},
-      {replaced(REPLY, "\"group\":null", "\"group\":\"gpu\""), "group gpu is missing, 1 sensors name it"},
+      {replaced(REPLY, "\"group\":null", "\"group\":\"gpu\""),
+       "group gpu is missing, 1 sensors name it"},
       {replaced(REPLY, "\"source\":\"hid\"", "\"source\":\"smc\""),
        "sensor 1: a HID sensor after an SMC sensor"},
       {replaced(REPLY, "\"source\":\"hid\"", "\"source\":\"HID\""),
        "sensor 0: source is neither \"hid\" nor \"smc\""},
       {replaced(REPLY, "\"SoC die\"", "\"SoC\""), "group soc: wrong label or note"},
-      {replaced(REPLY, "{\"id\":\"cpu-p\"", "{\"id\":\"soc\",\"label\":\"SoC die\",\"note\":"
-                                            "\"PMU tdie sensors (HID)\",\"avg\":45.00,\"max\":"
-                                            "45.00,\"n\":1},{\"id\":\"cpu-p\""),
+      {replaced(REPLY, "{\"id\":\"cpu-p\"",
+                "{\"id\":\"soc\",\"label\":\"SoC die\",\"note\":"
+                "\"PMU tdie sensors (HID)\",\"avg\":45.00,\"max\":"
+                "45.00,\"n\":1},{\"id\":\"cpu-p\""),
        "group cpu-p out of order or repeated"},
       {replaced(REPLY, "\"Fan 3\"", "\"Fan 1\""), "Fan 1 after Fan 1"},
       {replaced(REPLY, "\"Fan 3\"", "\"Fan 5\""), "a fan's name is not \"Fan 1\" to \"Fan 4\""},
       {replaced(REPLY, "\"rpm\":-0", "\"rpm\":-0.5"), "rpm is not a number written as -d: -0.5"},
-      {replaced(REPLY, "\"max\":4900", "\"max\":0"), "Fan 1: max is not a whole number above 0"},
-      {replaced(REPLY, "\"min\":0", "\"min\":-1"),
-       "Fan 1: min is not a whole number of 0 or more"},
+      {replaced(REPLY, "\"max\":4900", "\"max\":-1"),
+       "Fan 1: max is not a whole number of 0 or more"},
+      {replaced(REPLY, "\"min\":0", "\"min\":-1"), "Fan 1: min is not a whole number of 0 or more"},
       {replaced(REPLY, "\"min\":0,\"max\":4900", "\"max\":4900,\"min\":0"),
        "a fan has an unexpected member"},
       {replaced(REPLY, "12.50", "1000.01"), "system_w is not a number from 0.00 to 1000.00"},
