@@ -39,5 +39,29 @@ format-check:
 lint: build
 	clang-tidy -p $(BUILD) --quiet $(LINT_SOURCES)
 
+# Reliability (docs/reliability.md): the whole suite in the normal build and again in an
+# AddressSanitizer and UndefinedBehaviorSanitizer build (clang, build-asan/), then every fuzzer
+# for FUZZ_SECONDS (default 60). `make soak` runs the long soak, SOAK_CYCLES sample cycles.
+.PHONY: check fuzz soak
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SOAK_CYCLES ?= 100000
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DVT_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+
+check: test $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	fuzz/run.sh
+
+fuzz:
+	fuzz/run.sh
+
+soak: build
+	VT_SOAK_CYCLES=$(SOAK_CYCLES) $(BUILD)/tests/unit_tests --gtest_filter='Soak.*'
+
 clean:
 	rm -rf $(BUILD)
