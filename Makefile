@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null)
 LINT_SOURCES = $(shell find src -name '*.cpp')
 
-.PHONY: all build run test install format format-check lint clean
+.PHONY: all build run test install format format-check lint clean bench
 
 all: build
 
@@ -38,6 +38,15 @@ format-check:
 
 lint: build
 	clang-tidy -p $(BUILD) --quiet $(LINT_SOURCES)
+
+# A Release build of its own with the benchmarks: the sample cycle, then the plugin against a
+# minimal program of the same protocol as whole processes. Needs Google Benchmark.
+BENCH_BUILD ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/cycle_bench $(BENCH_FLAGS)
+	$(BENCH_BUILD)/bench/compare $(BENCH_BUILD)/velmorin-temps $(BENCH_BUILD)/bench/minimal --profile profiles/macbook-air-m2.profile
 
 # Reliability (docs/reliability.md): the whole suite in the normal build and again in an
 # AddressSanitizer and UndefinedBehaviorSanitizer build (clang, build-asan/), then every fuzzer
