@@ -141,8 +141,8 @@ TEST(Soak, InProcessResourcesStayConstant) {
   forget_sources();
 }
 
-// The plugin process itself: RSS and fds of its /proc entry after the first reply and after
-// the last, with every reply read and checked as it comes.
+// The plugin process itself: RSS and fds of its /proc entry after the first reply (and the
+// watchdog's first round) and after the last, with every reply read and checked as it comes.
 TEST(Soak, ExecutableResourcesStayConstant) {
   const long cycles = soak_cycles();
   signal(SIGPIPE, SIG_IGN);
@@ -216,6 +216,9 @@ TEST(Soak, ExecutableResourcesStayConstant) {
   double start = now();
   ASSERT_TRUE(send(1));
   ASSERT_TRUE(read_replies(1)) << bad;
+  // Resident pages include code: the watchdog thread's first wake-up, 2 seconds after the
+  // start, runs code no cycle does. The first figures are taken after it.
+  usleep(2500000);
   Figures first = {rss_kib(pidText), open_fds(pidText), 0};
   while (replies < cycles) {
     long batch = cycles - replies < 1000 ? cycles - replies : 1000;
