@@ -2,9 +2,10 @@
 // that writes a machine profile: SMC keys with any key bytes, type, size, data (hex, "-" or
 // "fail") and result bytes, by-index failures, HID services with any name bytes, values (NaN,
 // infinities, huge, negative, missing events) and matching, lines repeated to overfill the
-// tables, and the stand-in's fault switches, at start-up or from the first cycle on. The
-// machine is loaded with standin_load, started as main does, and sampled one to three times;
-// every reply must pass reply_check, and no cycle may keep a CF object or an IOKit service.
+// tables, blocks of fan and power keys, and the stand-in's fault switches, at start-up or from the
+// first cycle on. The machine is loaded with standin_load, started as main does, and sampled one to
+// three times; every reply must pass reply_check, and no cycle may keep a CF object or an IOKit
+// service.
 //
 // The key count is kept bounded: start-up asks every SMC index below "#KEY"'s count, so the
 // only "#KEY" line is the one the header writes, with a count below 4100, and no other line
@@ -156,6 +157,28 @@ static void smc_line(Text &t, Bytes &b) {
   put(t, "\n");
 }
 
+// The fan and power keys as one block, each a "flt " from FLOATS or failing, so that the
+// combinations the reply depends on (a count, a speed, its limits) come up often.
+static void fan_block(Text &t, Bytes &b) {
+  int fans = take(b) % 6;
+  put(t, "smc \"FNum\" \"ui8 \" 1 %02x\n", fans);
+  static const char *const keys[] = {"Ac", "Mn", "Mx"};
+  for (int i = 0; i < fans && i < 5; i++) {
+    for (const char *k : keys) {
+      uint8_t v = take(b);
+      put(t, "smc \"F%d%s\" \"flt \" 4 ", i, k);
+      if (v >= 0xF0)
+        put(t, "fail");
+      else
+        put_float_entry(t, FLOATS[v % (sizeof FLOATS / sizeof FLOATS[0])]);
+      put(t, "\n");
+    }
+  }
+  put(t, "smc \"PSTR\" \"flt \" 4 ");
+  put_float_entry(t, FLOATS[take(b) % (sizeof FLOATS / sizeof FLOATS[0])]);
+  put(t, "\n");
+}
+
 static void put_double(Text &t, double v) {
   if (isnan(v))
     put(t, "nan");
@@ -277,6 +300,7 @@ static size_t make_profile(Bytes &b) {
       hid_line(l, b);
       lines = &hidLines, limit = MAX_HID_LINES;
       break;
+    case 7: fan_block(l, b); break;
     case 6: {
       uint32_t index = take16(b) % INDEX_RANGE;
       if (failing[index] || indexFails == MAX_INDEX_FAILS)
@@ -288,7 +312,10 @@ static size_t make_profile(Bytes &b) {
     }
     default: smc_line(l, b); break;
     }
-    for (; repeat > 0 && *lines < limit; repeat--, (*lines)++)
+    int count = 0; // lines in the text made
+    for (size_t k = 0; k < l.len; k++)
+      count += line[k] == '\n';
+    for (; repeat > 0 && *lines + count <= limit; repeat--, *lines += count)
       put(t, "%s", line);
   }
   return t.len;
