@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-enum { MAX_SENSORS = 512, SENSOR_NAME_SIZE = 64, NGROUPS = 6 };
+enum { MAX_SENSORS = 512, SENSOR_NAME_SIZE = 64, GROUP_COUNT = 6 };
 
 // One accepted reading. group and source refer to texts that live for the whole process.
 struct Sensor {
@@ -25,7 +25,7 @@ struct Group {
 
 extern Sensor sensors[MAX_SENSORS];
 extern int32_t nsensors;
-extern Group groups[NGROUPS];
+extern Group groups[GROUP_COUNT];
 
 // table.cpp
 void reset_tables(void);

@@ -6,7 +6,7 @@
 Sensor sensors[MAX_SENSORS];
 int32_t nsensors;
 
-Group groups[NGROUPS] = {
+Group groups[GROUP_COUNT] = {
     {"cpu-p", "CPU performance cores", "SMC Tp* keys", 0.0, -1.0, 0},
     {"cpu-e", "CPU efficiency cores", "SMC Te* keys", 0.0, -1.0, 0},
     {"cpu-s", "CPU super cores", "SMC Ts* keys (likely the super-core cluster)", 0.0, -1.0, 0},

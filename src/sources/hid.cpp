@@ -33,6 +33,7 @@ void hid_open(void) {
       CFRelease(pageNumber);
     if (usageNumber != nullptr)
       CFRelease(usageNumber);
+    CFRelease(client);
     return;
   }
   IOHIDEventSystemClientSetMatching(client, matching);

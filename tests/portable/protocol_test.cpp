@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
+
 #include "support.h"
 
 // Replaces each reply document by "<reply>". Where the stand-in runs without a machine the
@@ -78,12 +80,14 @@ TEST(Protocol, OnceSamplesOnceWithoutReadingInput) {
     std::vector<std::string> env;
     if (mode)
       env.push_back(std::string("VELMORIN_TEMPS_SIMULATE=") + mode);
-    // Input that would end the process without a reply if it were read.
-    RunResult r = run_plugin({"--once"}, "quit\n", env);
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(transcript(r.out), std::string(HANDSHAKE) + "<reply>\n") << (mode ? mode : "");
-    EXPECT_TRUE(exited_with(r.status, 0));
-    EXPECT_EQ(r.err, "");
+    // Input that would be answered if it were read.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--once"}, {"--once", "x"}}) {
+      RunResult r = run_plugin(args, "sample\nhello\n", env);
+      ASSERT_TRUE(r.finished);
+      EXPECT_EQ(transcript(r.out), std::string(HANDSHAKE) + "<reply>\n") << (mode ? mode : "");
+      EXPECT_TRUE(exited_with(r.status, 0));
+      EXPECT_EQ(r.err, "");
+    }
   }
 }
 
@@ -160,7 +164,6 @@ static bool adopt_orphans(bool on) {
 static bool orphan_gone(pid_t pid, bool adopted, int *status) {
   if (adopted)
     return waitpid(pid, status, WNOHANG) == pid;
-  *status = 0;
   return kill(pid, 0) != 0;
 }
 
@@ -223,7 +226,8 @@ static void expect_orphan_exits(const std::vector<std::string> &env, const std::
   close(out[0]);
   adopt_orphans(false);
   ASSERT_TRUE(ended) << "the orphaned plugin did not end";
-  EXPECT_TRUE(exited_with(status, 0));
+  if (adopted) // elsewhere the status goes to the system's reaper
+    EXPECT_TRUE(exited_with(status, 0));
   EXPECT_LT(took, 3.0);
   EXPECT_EQ(output.rfind(HANDSHAKE, 0), 0u);
 }

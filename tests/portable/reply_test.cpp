@@ -51,20 +51,29 @@ TEST_F(Reply, SensorsWithoutGroupOrWithOddTextsAreStillListed) {
             "\"source\":\"hid\",\"c\":40.00}]}\n");
 }
 
-TEST_F(Reply, ManyGroupsAndSensorsAreSeparatedByOneCommaEach) {
-  const char *ids[] = {"cpu-p", "cpu-e", "cpu-s", "gpu", "soc", "ssd"};
+TEST_F(Reply, AllSixGroupsInStoredOrder) {
+  const char *ids[] = {"ssd", "soc", "gpu", "cpu-s", "cpu-e", "cpu-p"}; // recorded in reverse
   for (const char *id : ids)
     add(id, id, "smc", 42.0);
-  std::string out = capture_stdout(put_reply);
-  EXPECT_EQ(out.find(",,"), std::string::npos);
-  EXPECT_EQ(out.find("[,"), std::string::npos);
-  EXPECT_EQ(out.find(",]"), std::string::npos);
-  size_t objects = 0;
-  for (size_t at = 0; (at = out.find("{\"id\":", at)) != std::string::npos; at++)
-    objects++;
-  EXPECT_EQ(objects, 6u);
-  EXPECT_NE(out.find("\"id\":\"soc\",\"label\":\"SoC die\",\"note\":\"PMU tdie sensors (HID)\""),
-            std::string::npos);
-  EXPECT_NE(out.find("\"note\":\"SMC Ts* keys (likely the super-core cluster)\""),
-            std::string::npos);
+  std::string sensors;
+  for (const char *id : ids)
+    sensors += std::string(sensors.empty() ? "" : ",") + "{\"name\":\"" + id + "\",\"group\":\"" +
+               id + "\",\"source\":\"smc\",\"c\":42.00}";
+  EXPECT_EQ(capture_stdout(put_reply),
+            "{\"ok\":true,\"groups\":["
+            "{\"id\":\"cpu-p\",\"label\":\"CPU performance cores\",\"note\":\"SMC Tp* keys\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1},"
+            "{\"id\":\"cpu-e\",\"label\":\"CPU efficiency cores\",\"note\":\"SMC Te* keys\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1},"
+            "{\"id\":\"cpu-s\",\"label\":\"CPU super cores\","
+            "\"note\":\"SMC Ts* keys (likely the super-core cluster)\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1},"
+            "{\"id\":\"gpu\",\"label\":\"GPU\",\"note\":\"SMC Tg* keys\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1},"
+            "{\"id\":\"soc\",\"label\":\"SoC die\",\"note\":\"PMU tdie sensors (HID)\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1},"
+            "{\"id\":\"ssd\",\"label\":\"SSD\",\"note\":\"NAND sensor (HID) and SMC TH0x\","
+            "\"avg\":42.00,\"max\":42.00,\"n\":1}],"
+            "\"fans\":[],\"power\":{},\"sensors\":[" +
+                sensors + "]}\n");
 }

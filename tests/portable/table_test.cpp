@@ -91,7 +91,7 @@ TEST(Table, ResetEmptiesTableAndGroupsButKeepsTexts) {
   reset_tables();
   EXPECT_EQ(nsensors, 0);
   const char *ids[] = {"cpu-p", "cpu-e", "cpu-s", "gpu", "soc", "ssd"};
-  for (int i = 0; i < NGROUPS; i++) {
+  for (int i = 0; i < GROUP_COUNT; i++) {
     EXPECT_STREQ(groups[i].id, ids[i]);
     EXPECT_EQ(groups[i].sum, 0.0);
     EXPECT_EQ(groups[i].max, -1.0);

@@ -46,6 +46,14 @@ TEST(Hid, NamesDecideSkipAndGroup) {
   EXPECT_EQ(standin_event_copies(), 11);    // nor is the tcal service's event asked for
 }
 
+TEST(Hid, NoMatchingMeansNoServicesAndNothingKept) {
+  for (unsigned fault : {STANDIN_FAULT_CF_CREATE, STANDIN_FAULT_DICTIONARY_CREATE}) {
+    ASSERT_TRUE(boot("hid 40 \"PMU tdie1\"\n", fault));
+    EXPECT_EQ(hidServices, nullptr);
+    EXPECT_EQ(standin_live_objects(), 0) << fault; // the client and the numbers are released
+  }
+}
+
 TEST(Hid, FailingCallsLeaveServicesOutOrUnnamed) {
   const std::string machine = "hid 40 \"PMU tdie1\"\nhid 41 \"NAND\"\n";
   const std::string R = "\xef\xbf\xbd";

@@ -180,9 +180,6 @@ TEST_F(StandinSmc, AnswerIsTheRequestWithTheAnswerFieldsFilled) {
   open(machine);
   uint8_t in[RECORD], out[RECORD], expected[RECORD];
   request(in, 9, "FNum", 0, 0);
-  for (size_t i = 4; i < 28; i++)
-    in[i] = uint8_t(i); // reserved bytes come back as sent
-  in[AT_STATUS] = 0x11;
   memset(out, 0xAA, sizeof out);
   size_t outSize = 200;
   ASSERT_EQ(IOConnectCallStructMethod(conn, 2, in, RECORD, out, &outSize), 0);
@@ -259,6 +256,38 @@ TEST_F(StandinSmc, BadCallsFailAndLeaveTheAnswerUntouched) {
   EXPECT_EQ(0, memcmp(out, untouched, RECORD));
   standin_set_faults(0);
   EXPECT_EQ(key_info(conn, "Tp01").kr, 0);
+}
+
+TEST_F(StandinSmc, RequestsMustLeaveUncarriedBytesZero) {
+  open(machine);
+  struct Case {
+    const char *what;
+    uint8_t command;
+    uint32_t infoSize, index;
+    size_t dirtyAt; // a byte set to 1, or RECORD for none
+    bool accepted;
+  } cases[] = {
+      {"clean key info", 9, 0, 0, RECORD, true},
+      {"key info with a size", 9, 4, 0, RECORD, false},
+      {"key info with an index", 9, 0, 1, RECORD, false},
+      {"key info with a type", 9, 0, 0, AT_INFO_TYPE, false},
+      {"clean read", 5, 4, 0, RECORD, true},
+      {"read with a type", 5, 4, 0, AT_INFO_TYPE, false},
+      {"read with data", 5, 4, 0, AT_DATA + 31, false},
+      {"read with a result", 5, 4, 0, AT_RESULT, false},
+      {"read with a reserved byte", 5, 4, 0, 4, false},
+      {"clean by-index", 8, 0, 1, RECORD, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t in[RECORD], out[RECORD];
+    request(in, c.command, c.command == 8 ? nullptr : "Tp01", c.infoSize, c.index);
+    if (c.dirtyAt < RECORD)
+      in[c.dirtyAt] = 1;
+    size_t outSize = RECORD;
+    kern_return_t kr = IOConnectCallStructMethod(conn, 2, in, RECORD, out, &outSize);
+    EXPECT_EQ(kr == 0, c.accepted);
+  }
 }
 
 TEST_F(StandinSmc, ServiceLookupConsumesTheMatchingDictionary) {

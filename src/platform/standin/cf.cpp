@@ -283,7 +283,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void **keys, const void
                                    CFIndex numValues, const CFDictionaryKeyCallBacks *keyCallBacks,
                                    const CFDictionaryValueCallBacks *valueCallBacks) {
   ensure_started();
-  if (fault(STANDIN_FAULT_CF_CREATE))
+  if (fault(STANDIN_FAULT_CF_CREATE) || fault(STANDIN_FAULT_DICTIONARY_CREATE))
     return nullptr;
   if (numValues < 0 || numValues > CFIndex(DICTIONARY_PAIRS))
     return nullptr;

@@ -230,6 +230,24 @@ kern_return_t IOObjectRelease(io_object_t object) {
 // A request that cannot be checked leaves the answer untouched. Otherwise the answer is
 // written whole, also when a profile's "fail" or smc-index-fail makes the call return an
 // error: a caller that ignored the error would then see a plausible answer, not zeros.
+// Stricter than the SMC: a request must leave every byte zero that its command does not carry,
+// so that a caller reusing an answer as a request is caught.
+static bool request_clean(const SmcRecord &request) {
+  if (request.command != CMD_KEY_INFO && request.command != CMD_READ &&
+      request.command != CMD_BY_INDEX)
+    return true; // answered with a failure result below
+  SmcRecord rest = request;
+  rest.command = 0;
+  if (request.command == CMD_KEY_INFO || request.command == CMD_READ)
+    rest.key = 0;
+  if (request.command == CMD_READ)
+    rest.infoSize = 0;
+  if (request.command == CMD_BY_INDEX)
+    rest.index = 0;
+  static const SmcRecord zero = {};
+  return memcmp(&rest, &zero, sizeof rest) == 0;
+}
+
 kern_return_t IOConnectCallStructMethod(mach_port_t connection, uint32_t selector,
                                         const void *inputStruct, size_t inputStructCnt,
                                         void *outputStruct, size_t *outputStructCnt) {
@@ -248,6 +266,8 @@ kern_return_t IOConnectCallStructMethod(mach_port_t connection, uint32_t selecto
     return RET_UNSUPPORTED;
   if (inputStructCnt != sizeof request || outputStruct == nullptr || outputStructCnt == nullptr ||
       *outputStructCnt < sizeof request)
+    return RET_BAD_ARGUMENT;
+  if (!request_clean(request))
     return RET_BAD_ARGUMENT;
   if (fault(STANDIN_FAULT_EXCHANGE))
     return RET_ERROR;

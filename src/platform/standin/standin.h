@@ -17,6 +17,7 @@ enum : unsigned {
   STANDIN_FAULT_NO_EVENT = 1u << 7,       // IOHIDServiceClientCopyEvent returns NULL
   STANDIN_FAULT_CONVERSION = 1u << 8,     // CFStringGetCString fails, buffer all 0xFF, no zero
   STANDIN_FAULT_CF_CREATE = 1u << 9,      // CFNumberCreate and CFDictionaryCreate return NULL
+  STANDIN_FAULT_DICTIONARY_CREATE = 1u << 10, // CFDictionaryCreate alone returns NULL
 };
 
 // Forgets the machine, the faults, the trace file and every CF object, and zeroes the
