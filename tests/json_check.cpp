@@ -233,11 +233,11 @@ static long decode(const char *text, const JsonNode &node, char *out, size_t out
       i += 2;
       continue;
     }
-    unsigned cp;
+    unsigned cp = 0;
     hex4(s, i + 2, n, &cp);
     i += 6;
     if (cp >= 0xD800 && cp <= 0xDBFF) {
-      unsigned low;
+      unsigned low = 0xDC00;
       hex4(s, i + 2, n, &low);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
       i += 6;
@@ -534,7 +534,7 @@ static int check_sensors(Reply &r, int array, Tally *tally) {
   static const char *const names[] = {"name", "group", "source", "c"};
   int seenSmc = 0, index = 0;
   for (int s = at(r, array).first; s >= 0; s = at(r, s).next, index++) {
-    int m[4];
+    int m[4] = {};
     char what[64];
     snprintf(what, sizeof what, "sensor %d", index);
     if (!members(r, s, what, names, 4, m))
@@ -550,7 +550,7 @@ static int check_sensors(Reply &r, int array, Tally *tally) {
     if (seenSmc && !smc)
       return bad(r, "%s: a HID sensor after an SMC sensor", what);
     seenSmc |= smc;
-    double c;
+    double c = 0;
     if (!number_as(r, m[3], "-d.2", what, &c))
       return 0;
     if (!(c >= 1.0 && c <= 150.0))
@@ -571,7 +571,7 @@ static int check_groups(Reply &r, int array, const Tally *tally) {
   static const char *const names[] = {"id", "label", "note", "avg", "max", "n"};
   int next = 0; // groups come in stored order, each at most once
   for (int g = at(r, array).first; g >= 0; g = at(r, g).next) {
-    int m[6];
+    int m[6] = {};
     if (!members(r, g, "a group", names, 6, m))
       return 0;
     int k = group_index(r, m[0]);
@@ -583,7 +583,7 @@ static int check_groups(Reply &r, int array, const Tally *tally) {
     next = k + 1;
     if (!json_string_is(r.doc, m[1], rule.label) || !json_string_is(r.doc, m[2], rule.note))
       return bad(r, "group %s: wrong label or note", rule.id);
-    double avg, max, n;
+    double avg = 0, max = 0, n = 0;
     if (!number_as(r, m[3], "-d.2", rule.id, &avg) || !number_as(r, m[4], "-d.2", rule.id, &max) ||
         !number_as(r, m[5], "d", rule.id, &n))
       return 0;
@@ -615,7 +615,7 @@ static int check_fans(Reply &r, int array) {
   static const char *const names[] = {"name", "rpm", "?min", "?max"};
   int last = 0;
   for (int f = at(r, array).first; f >= 0; f = at(r, f).next) {
-    int m[4];
+    int m[4] = {};
     if (!members(r, f, "a fan", names, 4, m))
       return 0;
     char name[16];
@@ -627,7 +627,7 @@ static int check_fans(Reply &r, int array) {
     if (number <= last)
       return bad(r, "Fan %d after Fan %d", number, last);
     last = number;
-    double rpm, min, max;
+    double rpm = 0, min = 0, max = 0;
     if (!number_as(r, m[1], "-d", "rpm", &rpm))
       return 0;
     if (m[2] >= 0 && (!number_as(r, m[2], "-d", "min", &min) || !(min >= 0.0)))
@@ -641,10 +641,10 @@ static int check_fans(Reply &r, int array) {
 
 static int check_power(Reply &r, int object) {
   static const char *const names[] = {"?system_w"};
-  int m[1];
+  int m[1] = {};
   if (!members(r, object, "power", names, 1, m))
     return 0;
-  double watts;
+  double watts = 0;
   if (m[0] >= 0 &&
       (!number_as(r, m[0], "-d.2", "system_w", &watts) || !(watts >= 0.0 && watts <= 1000.0)))
     return bad(r, "system_w is not a number from 0.00 to 1000.00");
@@ -652,7 +652,7 @@ static int check_power(Reply &r, int object) {
 }
 
 int reply_check(const char *line, size_t length, char *why, size_t whysize) {
-  JsonDoc doc;
+  JsonDoc doc = {};
   Reply r{doc, why, whysize};
   if (why != nullptr && whysize > 0)
     why[0] = '\0';
@@ -663,7 +663,7 @@ int reply_check(const char *line, size_t length, char *why, size_t whysize) {
   if (doc.whitespace)
     return bad(r, "whitespace between tokens");
   static const char *const names[] = {"ok", "groups", "fans", "power", "sensors"};
-  int m[5];
+  int m[5] = {};
   if (!members(r, 0, "the reply", names, 5, m))
     return 0;
   if (doc.nodes[m[0]].type != JSON_TRUE)

@@ -45,12 +45,12 @@ static long rss_kib(const char *pid) {
     return -1;
   ssize_t n = read(fd, text, sizeof text - 1);
   close(fd);
-  long size = 0, resident = -1;
   if (n <= 0)
     return -1;
   text[n] = '\0';
-  if (sscanf(text, "%ld %ld", &size, &resident) != 2)
-    return -1;
+  char *end = nullptr;
+  strtol(text, &end, 10); // total size; the resident pages follow
+  long resident = strtol(end, &end, 10);
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
