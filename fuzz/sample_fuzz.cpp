@@ -324,7 +324,7 @@ static size_t make_profile(Bytes &b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Bytes b{data, size, 0};
   uint8_t header = take(b);
-  unsigned faults = header & 1 ? take16(b) & 0x3FF : 0;
+  unsigned faults = header & 1 ? take16(b) & 0x7FF : 0;
   bool faultsAtStart = header & 2;
   int cycles = 1 + (header >> 2) % 3;
   size_t length = make_profile(b);

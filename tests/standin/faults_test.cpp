@@ -220,6 +220,11 @@ const std::vector<Fault> &faults() {
       {"no HID event system client", {}, STANDIN_FAULT_NO_HID_CLIENT, AT_START, SMC_ONLY},
       {"no services array", {}, STANDIN_FAULT_NO_SERVICES, AT_START, SMC_ONLY},
       {"CF create fails at start-up", {}, STANDIN_FAULT_CF_CREATE, AT_START, SMC_ONLY},
+      {"only the matching dictionary cannot be created",
+       {},
+       STANDIN_FAULT_DICTIONARY_CREATE,
+       AT_START,
+       SMC_ONLY},
       {"CF create fails after start-up",
        {},
        STANDIN_FAULT_CF_CREATE,
@@ -245,7 +250,7 @@ const std::vector<Fault> &faults() {
        tail(FAN, POWER,
             {sensor(garbled().c_str(), nullptr, "hid", "45.50"),
              sensor(garbled().c_str(), nullptr, "hid", "36.25"), TP01, TE05})},
-      {"everything fails at once", {}, 0x3FF, AT_START, tail("", "", {})},
+      {"everything fails at once", {}, 0x7FF, AT_START, tail("", "", {})},
   };
   return cases;
 }
