@@ -340,8 +340,10 @@ TEST_F(ClosedStdout, WhileSamplingThePluginEndsBySigpipe) {
 // without spinning when the host stops, and ends with status 0 at the end of its input.
 TEST_F(ClosedStdout, WithSigpipeIgnoredThePluginWaitsWithoutSpinningUntilItsInputEnds) {
   start_and_close_stdout(SIG_IGN);
+  // A real Mac spends milliseconds of CPU on each cycle's kernel calls; keep that out of the
+  // budget below.
   std::string samples;
-  for (int i = 0; i < 2000; i++)
+  for (int i = 0; i < (VT_STANDIN ? 2000 : 20); i++)
     samples += "sample\n";
   ASSERT_EQ(write(raw_.in, samples.data(), samples.size()), (ssize_t)samples.size());
   usleep(1000000);
