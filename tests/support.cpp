@@ -155,8 +155,7 @@ void Child::pump(double timeout) {
 
 const std::string &Child::read_lines(size_t n, double timeout) {
   double end = now() + timeout;
-  while ((size_t)std::count(out_.begin(), out_.end(), '\n') < n && now() < end &&
-         outFd_ >= 0)
+  while ((size_t)std::count(out_.begin(), out_.end(), '\n') < n && now() < end && outFd_ >= 0)
     pump(end - now());
   return out_;
 }

@@ -68,7 +68,7 @@ RunResult run_plugin(const std::vector<std::string> &args, const std::string &in
                      const std::vector<std::string> &env = {}, double timeout = 10.0);
 
 std::string read_file(const std::string &path);
-std::string profile_path(const char *name); // a file of profiles/
+std::string profile_path(const char *name);         // a file of profiles/
 std::string temp_file(const std::string &contents); // removed at exit of the test program
 
 extern const char HANDSHAKE[];   // the handshake line with its newline

@@ -47,8 +47,8 @@ static uint32_t be32(const uint8_t *d) {
 
 static int decode(uint32_t type, uint32_t size, const uint8_t *data, double *value) {
   if (type == TYPE_FLT && size == 4) {
-    uint32_t bits = (uint32_t)data[3] << 24 | (uint32_t)data[2] << 16 |
-                    (uint32_t)data[1] << 8 | data[0];
+    uint32_t bits =
+        (uint32_t)data[3] << 24 | (uint32_t)data[2] << 16 | (uint32_t)data[1] << 8 | data[0];
     float f;
     memcpy(&f, &bits, sizeof f);
     *value = f;

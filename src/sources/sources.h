@@ -44,7 +44,7 @@ constexpr uint32_t SMC_SELECTOR = 2;
 
 enum { MAX_SMC_KEYS = 600 };
 
-extern uint32_t smc; // connection handle; 0 when there is no SMC
+extern uint32_t smc;                  // connection handle; 0 when there is no SMC
 extern char smcKeys[MAX_SMC_KEYS][5]; // four characters and a zero byte each
 extern int32_t nSmcKeys;
 extern CFArrayRef hidServices; // made at start and never released; NULL for none

@@ -32,21 +32,27 @@ TEST(JsonString, ReplacesEveryByteOutsideAWellFormedSequence) {
   struct Case {
     const char *in, *out;
   } cases[] = {
-      {"\x80", "\"" R "\""},                       // lone continuation
-      {"a\xbf" "b", "\"a" R "b\""},
-      {"\xc3", "\"" R "\""},                       // truncated at the end
-      {"\xc3" "A", "\"" R "A\""},                  // truncated before ASCII
-      {"\xe2\x82" "A", "\"" R R "A\""},            // truncated three-byte sequence
-      {"\xc0\xaf", "\"" R R "\""},                 // overlong '/'
+      {"\x80", "\"" R "\""}, // lone continuation
+      {"a\xbf"
+       "b",
+       "\"a" R "b\""},
+      {"\xc3", "\"" R "\""}, // truncated at the end
+      {"\xc3"
+       "A",
+       "\"" R "A\""}, // truncated before ASCII
+      {"\xe2\x82"
+       "A",
+       "\"" R R "A\""},            // truncated three-byte sequence
+      {"\xc0\xaf", "\"" R R "\""}, // overlong '/'
       {"\xc1\xbf", "\"" R R "\""},
-      {"\xe0\x9f\xbf", "\"" R R R "\""},           // overlong three-byte
-      {"\xf0\x8f\xbf\xbf", "\"" R R R R "\""},     // overlong four-byte
-      {"\xed\xa0\x80", "\"" R R R "\""},           // surrogate U+D800
-      {"\xf4\x90\x80\x80", "\"" R R R R "\""},     // above U+10FFFF
+      {"\xe0\x9f\xbf", "\"" R R R "\""},       // overlong three-byte
+      {"\xf0\x8f\xbf\xbf", "\"" R R R R "\""}, // overlong four-byte
+      {"\xed\xa0\x80", "\"" R R R "\""},       // surrogate U+D800
+      {"\xf4\x90\x80\x80", "\"" R R R R "\""}, // above U+10FFFF
       {"\xf5\x80", "\"" R R "\""},
       {"\xff\xfe", "\"" R R "\""},
-      {"\xc3\xa9\xa9", "\"\xc3\xa9" R "\""},       // a valid character, then a stray byte
-      {"\xe2\x82\"", "\"" R R "\\\"\""},           // the quote after a broken sequence is escaped
+      {"\xc3\xa9\xa9", "\"\xc3\xa9" R "\""}, // a valid character, then a stray byte
+      {"\xe2\x82\"", "\"" R R "\\\"\""},     // the quote after a broken sequence is escaped
   };
 #undef R
   for (const Case &c : cases)

@@ -53,10 +53,8 @@ TEST(Protocol, LinesAndTheirAnswers) {
       {"empty line", "\n", H + U},
       {"last line without newline", "sample", H + R},
       {"zero byte inside the word", std::string("sam\0ple\n", 8), H + U},
-      {"a line of 300 bytes is two commands", "sample" + std::string(294, ' ') + "\n",
-       H + R + U},
-      {"exactly 255 bytes then newline", "sample" + std::string(249, 'x') + "\nquit\n",
-       H + R + U},
+      {"a line of 300 bytes is two commands", "sample" + std::string(294, ' ') + "\n", H + R + U},
+      {"exactly 255 bytes then newline", "sample" + std::string(249, 'x') + "\nquit\n", H + R + U},
       {"unknown commands in between", "hello\nsample\n\nquit\n", H + U + R + U},
   };
   for (const Case &c : cases) {
@@ -111,8 +109,8 @@ TEST(Protocol, GarbageFromTheThirdSampleOn) {
 }
 
 TEST(Protocol, CrashAbortsOnTheThirdSample) {
-  RunResult r = run_plugin({}, "sample\nbad\nsample\nsample\nsample\n",
-                           {"VELMORIN_TEMPS_SIMULATE=crash"});
+  RunResult r =
+      run_plugin({}, "sample\nbad\nsample\nsample\nsample\n", {"VELMORIN_TEMPS_SIMULATE=crash"});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(transcript(r.out), std::string(HANDSHAKE) + "<reply>\n" + UNKNOWN + "<reply>\n");
   ASSERT_TRUE(WIFSIGNALED(r.status));
@@ -226,15 +224,14 @@ static void expect_orphan_exits(const std::vector<std::string> &env, const std::
   close(out[0]);
   adopt_orphans(false);
   ASSERT_TRUE(ended) << "the orphaned plugin did not end";
-  if (adopted) // elsewhere the status goes to the system's reaper
+  if (adopted) { // elsewhere the status goes to the system's reaper
     EXPECT_TRUE(exited_with(status, 0));
+  }
   EXPECT_LT(took, 3.0);
   EXPECT_EQ(output.rfind(HANDSHAKE, 0), 0u);
 }
 
-TEST(Protocol, WatchdogEndsAnOrphanWaitingForInput) {
-  expect_orphan_exits({}, "sample\n");
-}
+TEST(Protocol, WatchdogEndsAnOrphanWaitingForInput) { expect_orphan_exits({}, "sample\n"); }
 
 TEST(Protocol, WatchdogEndsAHungOrphan) {
   expect_orphan_exits({"VELMORIN_TEMPS_SIMULATE=hang"}, "sample\nsample\nsample\n");

@@ -17,9 +17,8 @@ TEST(Table, AcceptsOnlyReadingsStrictlyBetweenOneAnd150) {
   struct Case {
     double c;
     bool kept;
-  } cases[] = {{1.0, false},      {150.0, false},   {1.01, true},  {149.99, true},
-               {-20.0, false},    {0.0, false},     {INFINITY, false},
-               {-INFINITY, false}, {NAN, false},    {1e300, false}};
+  } cases[] = {{1.0, false}, {150.0, false},    {1.01, true},       {149.99, true}, {-20.0, false},
+               {0.0, false}, {INFINITY, false}, {-INFINITY, false}, {NAN, false},   {1e300, false}};
   for (const Case &k : cases) {
     reset_tables();
     add("Tp01", "cpu-p", "smc", k.c);

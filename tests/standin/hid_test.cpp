@@ -18,7 +18,9 @@ TEST(Hid, NamesDecideSkipAndGroup) {
                    "hid 47 \"NAND CH0\"\n"
                    "hid 48 \"PMU TDIE1\"\n"
                    "hid 49 \"nand x\"\n"
-                   "hid 50 " + longName + "\n"
+                   "hid 50 " +
+                   longName +
+                   "\n"
                    "hid 51 -\n"
                    "hid 150 hot\n"
                    "hid 1 cold\n"
@@ -39,9 +41,11 @@ TEST(Hid, NamesDecideSkipAndGroup) {
             "{\"name\":\"NAND CH0\",\"group\":\"ssd\",\"source\":\"hid\",\"c\":47.00},"
             "{\"name\":\"PMU TDIE1\",\"group\":null,\"source\":\"hid\",\"c\":48.00},"
             "{\"name\":\"nand x\",\"group\":null,\"source\":\"hid\",\"c\":49.00},"
-            "{\"name\":\"" + std::string(63, 'L') + "\",\"group\":null,\"source\":\"hid\",\"c\":50.00},"
-            "{\"name\":\"HID sensor\",\"group\":null,\"source\":\"hid\",\"c\":51.00},"
-            "{\"name\":\"last tdie\",\"group\":\"soc\",\"source\":\"hid\",\"c\":54.00}]}\n");
+            "{\"name\":\"" +
+                std::string(63, 'L') +
+                "\",\"group\":null,\"source\":\"hid\",\"c\":50.00},"
+                "{\"name\":\"HID sensor\",\"group\":null,\"source\":\"hid\",\"c\":51.00},"
+                "{\"name\":\"last tdie\",\"group\":\"soc\",\"source\":\"hid\",\"c\":54.00}]}\n");
   EXPECT_EQ(standin_property_copies(), 12); // the two excluded services are not in the array
   EXPECT_EQ(standin_event_copies(), 11);    // nor is the tcal service's event asked for
 }
@@ -74,8 +78,10 @@ TEST(Hid, FailingCallsLeaveServicesOutOrUnnamed) {
        "{\"name\":\"HID sensor\",\"group\":null,\"source\":\"hid\",\"c\":41.00}]}\n"},
       // The call leaves 64 bytes and no terminator: the name is cut to 63 of them.
       {"conversion fails", STANDIN_FAULT_CONVERSION,
-       "\"sensors\":[{\"name\":\"" + garbled + "\",\"group\":null,\"source\":\"hid\",\"c\":40.00},"
-       "{\"name\":\"" + garbled + "\",\"group\":null,\"source\":\"hid\",\"c\":41.00}]}\n"},
+       "\"sensors\":[{\"name\":\"" + garbled +
+           "\",\"group\":null,\"source\":\"hid\",\"c\":40.00},"
+           "{\"name\":\"" +
+           garbled + "\",\"group\":null,\"source\":\"hid\",\"c\":41.00}]}\n"},
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(boot(machine, c.faults)) << c.what;

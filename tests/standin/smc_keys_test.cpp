@@ -22,10 +22,10 @@ TEST(SmcKeys, PrefixesSelectKeysAndGroups) {
   struct Case {
     const char *key;
     const char *group; // NULL: dropped at discovery
-  } cases[] = {{"Tp01", "cpu-p"}, {"Tpzz", "cpu-p"}, {"Te05", "cpu-e"}, {"Ts0S", "cpu-s"},
-               {"Tg0f", "gpu"},   {"TH0a", "ssd"},   {"TH0x", "ssd"},   {"TH00", "ssd"},
-               {"TH1a", nullptr}, {"THx0", nullptr}, {"TP01", nullptr}, {"TG0f", nullptr},
-               {"tp01", nullptr}, {"Ta01", nullptr}, {"TB0T", nullptr}, {"TE05", nullptr},
+  } cases[] = {{"Tp01", "cpu-p"}, {"Tpzz", "cpu-p"},    {"Te05", "cpu-e"}, {"Ts0S", "cpu-s"},
+               {"Tg0f", "gpu"},   {"TH0a", "ssd"},      {"TH0x", "ssd"},   {"TH00", "ssd"},
+               {"TH1a", nullptr}, {"THx0", nullptr},    {"TP01", nullptr}, {"TG0f", nullptr},
+               {"tp01", nullptr}, {"Ta01", nullptr},    {"TB0T", nullptr}, {"TE05", nullptr},
                {"Xp01", nullptr}, {"\\xd4p01", nullptr}};
   std::string profile;
   for (const Case &c : cases)
@@ -58,8 +58,11 @@ TEST(SmcKeys, AsksExactlyTheIndicesBelowTheKeyCount) {
     const char *count; // the "#KEY" line's data
     long indices;      // by-index exchanges asked
     int stored;
-  } cases[] = {{"00000000", 0, 0}, {"00000001", 1, 0}, {"00000002", 2, 1},
-               {"00000003", 3, 1}, {"00000004", 4, 2}};
+  } cases[] = {{"00000000", 0, 0},
+               {"00000001", 1, 0},
+               {"00000002", 2, 1},
+               {"00000003", 3, 1},
+               {"00000004", 4, 2}};
   for (const Case &c : cases) {
     // "#KEY" is index 0 here, so the temperature keys are at 1 and 3.
     ASSERT_TRUE(boot(std::string("smc \"#KEY\" ui32 4 ") + c.count + "\n" + flt_key("Tp01", 50) +
@@ -108,8 +111,8 @@ TEST(SmcKeys, StopsRightAfterThe600thKey) {
 }
 
 TEST(SmcKeys, FailedIndicesAreDroppedAndTheWalkGoesOn) {
-  ASSERT_TRUE(boot(flt_key("Tp01", 50) + flt_key("Tp02", 51) + flt_key("Tp03", 52) +
-                   "smc-index-fail 1\n"));
+  ASSERT_TRUE(
+      boot(flt_key("Tp01", 50) + flt_key("Tp02", 51) + flt_key("Tp03", 52) + "smc-index-fail 1\n"));
   EXPECT_EQ(stored_keys(), (std::vector<std::string>{"Tp01", "Tp03"}));
   EXPECT_EQ(standin_exchanges(), 2 + 3);
 }
@@ -126,8 +129,8 @@ TEST(SmcKeys, DuplicatesAreKeptAndReadTwice) {
 }
 
 TEST(SmcKeys, NoKeyCountMeansNoTableButFansStillRead) {
-  ASSERT_TRUE(boot("smc \"#KEY\" ui32 4 fail\n" + flt_key("Tp01", 50) +
-                   "smc FNum \"ui8 \" 1 01\n" + flt_key("F0Ac", 1000)));
+  ASSERT_TRUE(boot("smc \"#KEY\" ui32 4 fail\n" + flt_key("Tp01", 50) + "smc FNum \"ui8 \" 1 01\n" +
+                   flt_key("F0Ac", 1000)));
   EXPECT_NE(smc, 0u);
   EXPECT_EQ(nSmcKeys, 0);
   std::string out = capture_stdout(sample);

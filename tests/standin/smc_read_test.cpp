@@ -20,9 +20,9 @@ TEST(SmcRead, DecodesTheSixTypes) {
   struct Case {
     const char *key;
     double value;
-  } cases[] = {{"#KEY", 256.0},  {"F50a", 50.0},     {"Sn05", -0.5},      {"S405", 40.5},
-               {"Smin", -128.0}, {"Fmax", 16383.75}, {"U16a", 258.0},     {"U8aa", 255.0},
-               {"U32s", 16909060.0}, {"U8bg", 7.0},  {"F8ok", 1.5}};
+  } cases[] = {{"#KEY", 256.0},      {"F50a", 50.0},     {"Sn05", -0.5},  {"S405", 40.5},
+               {"Smin", -128.0},     {"Fmax", 16383.75}, {"U16a", 258.0}, {"U8aa", 255.0},
+               {"U32s", 16909060.0}, {"U8bg", 7.0},      {"F8ok", 1.5}};
   for (const Case &c : cases) {
     double v = -1.0;
     long before = standin_exchanges();

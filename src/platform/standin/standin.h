@@ -7,16 +7,16 @@
 
 // Platform calls a test can make fail, one bit each.
 enum : unsigned {
-  STANDIN_FAULT_NO_SMC_SERVICE = 1u << 0, // IOServiceGetMatchingService finds nothing
-  STANDIN_FAULT_OPEN_FAILS = 1u << 1,     // IOServiceOpen returns an error
-  STANDIN_FAULT_OPEN_HANDLE_0 = 1u << 2,  // IOServiceOpen succeeds and yields handle 0
-  STANDIN_FAULT_EXCHANGE = 1u << 3,       // every IOConnectCallStructMethod returns an error
-  STANDIN_FAULT_NO_HID_CLIENT = 1u << 4,  // IOHIDEventSystemClientCreate returns NULL
-  STANDIN_FAULT_NO_SERVICES = 1u << 5,    // IOHIDEventSystemClientCopyServices returns NULL
-  STANDIN_FAULT_NO_PROPERTY = 1u << 6,    // IOHIDServiceClientCopyProperty returns NULL
-  STANDIN_FAULT_NO_EVENT = 1u << 7,       // IOHIDServiceClientCopyEvent returns NULL
-  STANDIN_FAULT_CONVERSION = 1u << 8,     // CFStringGetCString fails, buffer all 0xFF, no zero
-  STANDIN_FAULT_CF_CREATE = 1u << 9,      // CFNumberCreate and CFDictionaryCreate return NULL
+  STANDIN_FAULT_NO_SMC_SERVICE = 1u << 0,     // IOServiceGetMatchingService finds nothing
+  STANDIN_FAULT_OPEN_FAILS = 1u << 1,         // IOServiceOpen returns an error
+  STANDIN_FAULT_OPEN_HANDLE_0 = 1u << 2,      // IOServiceOpen succeeds and yields handle 0
+  STANDIN_FAULT_EXCHANGE = 1u << 3,           // every IOConnectCallStructMethod returns an error
+  STANDIN_FAULT_NO_HID_CLIENT = 1u << 4,      // IOHIDEventSystemClientCreate returns NULL
+  STANDIN_FAULT_NO_SERVICES = 1u << 5,        // IOHIDEventSystemClientCopyServices returns NULL
+  STANDIN_FAULT_NO_PROPERTY = 1u << 6,        // IOHIDServiceClientCopyProperty returns NULL
+  STANDIN_FAULT_NO_EVENT = 1u << 7,           // IOHIDServiceClientCopyEvent returns NULL
+  STANDIN_FAULT_CONVERSION = 1u << 8,         // CFStringGetCString fails, buffer all 0xFF, no zero
+  STANDIN_FAULT_CF_CREATE = 1u << 9,          // CFNumberCreate and CFDictionaryCreate return NULL
   STANDIN_FAULT_DICTIONARY_CREATE = 1u << 10, // CFDictionaryCreate alone returns NULL
 };
 
