@@ -20,20 +20,20 @@ const char HANDSHAKE[] = "{\"velmorin_plugin\":1,\"kind\":\"temperatures\",\"ver
 const char EMPTY_REPLY[] = "{\"ok\":true,\"groups\":[],\"fans\":[],\"power\":{},\"sensors\":[]}\n";
 const char UNKNOWN[] = "{\"ok\":false,\"error\":\"unknown command\"}\n";
 
-StdoutCapture::StdoutCapture() {
-  fflush(stdout);
+StreamCapture::StreamCapture(FILE *stream) : stream_(stream) {
+  fflush(stream_);
   file_ = tmpfile();
-  saved_ = dup(1);
-  dup2(fileno(file_), 1);
+  saved_ = dup(fileno(stream_));
+  dup2(fileno(file_), fileno(stream_));
 }
 
-StdoutCapture::~StdoutCapture() { take(); }
+StreamCapture::~StreamCapture() { take(); }
 
-std::string StdoutCapture::take() {
+std::string StreamCapture::take() {
   if (file_ == nullptr)
     return "";
-  fflush(stdout);
-  dup2(saved_, 1);
+  fflush(stream_);
+  dup2(saved_, fileno(stream_));
   close(saved_);
   std::string text;
   rewind(file_);

@@ -11,19 +11,21 @@
 // Everything fn writes to standard output, as bytes.
 template <class F> std::string capture_stdout(F fn);
 
-// Redirects standard output into a temporary file for as long as it lives.
-class StdoutCapture {
+// Redirects a standard stream (its file descriptor) into a temporary file for as long as it
+// lives.
+class StreamCapture {
 public:
-  StdoutCapture();
-  ~StdoutCapture();
-  std::string take(); // restores standard output and returns what was written
+  explicit StreamCapture(FILE *stream);
+  ~StreamCapture();
+  std::string take(); // restores the stream and returns what was written to it
 private:
+  FILE *stream_;
   int saved_ = -1;
   FILE *file_ = nullptr;
 };
 
 template <class F> std::string capture_stdout(F fn) {
-  StdoutCapture capture;
+  StreamCapture capture(stdout);
   fn();
   return capture.take();
 }

@@ -79,38 +79,6 @@ std::string tail_of(const std::string &reply) {
   return at == std::string::npos ? reply : reply.substr(at);
 }
 
-// Standard error collected in a temporary file for as long as it lives.
-class StderrCapture {
-public:
-  StderrCapture() {
-    fflush(stderr);
-    file_ = tmpfile();
-    saved_ = dup(2);
-    dup2(fileno(file_), 2);
-  }
-  ~StderrCapture() { take(); }
-  std::string take() {
-    if (file_ == nullptr)
-      return "";
-    fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    std::string text;
-    rewind(file_);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, file_)) > 0)
-      text.append(buf, n);
-    fclose(file_);
-    file_ = nullptr;
-    return text;
-  }
-
-private:
-  FILE *file_ = nullptr;
-  int saved_ = -1;
-};
-
 enum When { AT_START, FROM_FIRST_CYCLE };
 
 struct Fault {
@@ -260,7 +228,7 @@ const std::vector<Fault> &faults() {
 TEST(Faults, EachFailedCallLeavesOutOnlyWhatItWouldHaveGiven) {
   for (const Fault &f : faults()) {
     SCOPED_TRACE(f.what);
-    StderrCapture err;
+    StreamCapture err(stderr);
     standin_reset();
     forget_sources();
     std::string profile = machine(f.profile);
