@@ -34,6 +34,14 @@ class Cases:
         return 1 if self.failed or not self.passed else 0
 
 
+def test_arguments(argv, script):
+    """PLUGIN REPO_ROOT [--standin] as (exe, root, standin), or None after the usage line."""
+    if len(argv) < 2:
+        print(f"usage: {script} PLUGIN REPO_ROOT [--standin]", file=sys.stderr)
+        return None
+    return argv[0], argv[1], "--standin" in argv[2:]
+
+
 def plugin_env(machine=None, simulate=None):
     """The test's environment without the plugin's variables, then the ones given."""
     env = {k: v for k, v in os.environ.items() if k not in STANDIN_VARIABLES}

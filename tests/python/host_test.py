@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
-from harness import Cases, plugin_env
+from harness import Cases, test_arguments, plugin_env
 
 SAMPLES = 5
 HOST_ARGS = ["--samples", str(SAMPLES), "--interval", "0.02", "--timeout", "0.5",
@@ -155,10 +155,10 @@ def case_cannot_start(root, exe, machine, expect_detail):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print("usage: host_test.py PLUGIN REPO_ROOT [--standin]", file=sys.stderr)
+    arguments = test_arguments(argv, "host_test.py")
+    if arguments is None:
         return 2
-    exe, root, standin = argv[0], argv[1], "--standin" in argv[2:]
+    exe, root, standin = arguments
     machine = os.path.join(root, "profiles", "example-with-fans.profile") if standin else None
     cases = Cases()
     for simulate in (None, "crash", "hang", "garbage"):

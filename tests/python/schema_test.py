@@ -21,7 +21,7 @@ import tempfile
 from jsonschema import Draft202012Validator
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
-from harness import Cases, run_plugin, split_lines
+from harness import Cases, test_arguments, run_plugin, split_lines
 
 GROUP_ORDER = ["cpu-p", "cpu-e", "cpu-s", "gpu", "soc", "ssd"]
 EMPTY_REPLY = b'{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[]}'
@@ -288,10 +288,10 @@ def case_awkward_names(exe, validators, directory):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print("usage: schema_test.py PLUGIN REPO_ROOT [--standin]", file=sys.stderr)
+    arguments = test_arguments(argv, "schema_test.py")
+    if arguments is None:
         return 2
-    exe, root, standin = argv[0], argv[1], "--standin" in argv[2:]
+    exe, root, standin = arguments
     schemas = load_schemas(root)
     validators = {kind: Draft202012Validator(schema) for kind, schema in schemas.items()}
     cases = Cases()
