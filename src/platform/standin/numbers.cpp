@@ -167,9 +167,10 @@ NumberStatus encode_number(uint32_t type, const uint8_t *text, size_t n, SmcEntr
   double raw = strtod(buf, nullptr) * t->scale; // exact: the scales are powers of two
   if (!(raw >= t->minRaw && raw <= t->maxRaw))
     return NUMBER_RANGE;
-  if (raw != floor(raw))
-    return t->scale == 1 ? NUMBER_NOT_WHOLE : NUMBER_NOT_STEP;
+  // In range, so the conversion is defined; no floor(), which would pull in libm.
   int64_t whole = int64_t(raw);
+  if (double(whole) != raw)
+    return t->scale == 1 ? NUMBER_NOT_WHOLE : NUMBER_NOT_STEP;
   put_big_endian(entry.data, uint32_t(whole), t->width); // sp78: two's complement
   return NUMBER_OK;
 }
