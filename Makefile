@@ -46,7 +46,8 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/cycle_bench $(BENCH_FLAGS)
-	$(BENCH_BUILD)/bench/compare $(BENCH_BUILD)/velmorin-temps $(BENCH_BUILD)/bench/minimal --profile profiles/macbook-air-m2.profile
+	$(BENCH_BUILD)/bench/compare $(BENCH_BUILD)/velmorin-temps $(BENCH_BUILD)/bench/minimal \
+	  --frame $(BENCH_BUILD)/bench/minimal-frame --profile profiles/macbook-air-m2.profile
 
 # Reliability (docs/reliability.md): the whole suite in the normal build and again in an
 # AddressSanitizer and UndefinedBehaviorSanitizer build (clang, build-asan/), then every fuzzer

@@ -10,8 +10,11 @@
  * hide the difference being measured.
  *
  * usage: compare PLUGIN MINIMAL [--rounds N] [--throughput-rounds N] [--samples N]
- *                [--idle SECONDS] [--profile PATH]...
- * A --profile runs the plugin --once on that machine as well, for information. */
+ *                [--idle SECONDS] [--frame PATH] [--profile PATH]...
+ * A --profile runs the plugin --once on that machine as well, for information. --frame names
+ * the minimal program built to write its reply in the plugin's five frame pieces; the samples
+ * are then run twice more, that program against the minimal one (what the frame alone costs)
+ * and the plugin against that program (what the plugin adds to the frame). */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
@@ -120,7 +123,7 @@ struct Pair {
   double rssPlugin[MAX_ROUNDS], rssMinimal[MAX_ROUNDS], rssRatio[MAX_ROUNDS];
 };
 
-static struct Pair startPair, throughputPair;
+static struct Pair startPair, throughputPair, framePair, ownPair;
 
 /* rounds alternating rounds of both programs, after a few unmeasured ones. */
 static void alternate(struct Pair *p, int rounds, const char *plugin, const char *minimal, int once,
@@ -373,10 +376,10 @@ static int int_arg(const char *text, int lo, int hi, const char *what) {
 int main(int argc, char **argv) {
   if (argc < 3) {
     fprintf(stderr, "usage: compare PLUGIN MINIMAL [--rounds N] [--throughput-rounds N] "
-                    "[--samples N] [--idle SECONDS] [--profile PATH]...\n");
+                    "[--samples N] [--idle SECONDS] [--frame PATH] [--profile PATH]...\n");
     return 2;
   }
-  const char *plugin = argv[1], *minimal = argv[2];
+  const char *plugin = argv[1], *minimal = argv[2], *frame = NULL;
   int rounds = 301, throughputRounds = 31, samples = 20000, idleSeconds = 10;
   const char *profiles[MAX_PROFILES];
   int nprofiles = 0;
@@ -389,6 +392,8 @@ int main(int argc, char **argv) {
       samples = int_arg(argv[i + 1], 1, 10000000, "--samples");
     else if (strcmp(argv[i], "--idle") == 0)
       idleSeconds = int_arg(argv[i + 1], 0, 3600, "--idle");
+    else if (strcmp(argv[i], "--frame") == 0)
+      frame = argv[i + 1];
     else if (strcmp(argv[i], "--profile") == 0 && nprofiles < MAX_PROFILES)
       profiles[nprofiles++] = argv[i + 1];
     else {
@@ -419,13 +424,23 @@ int main(int argc, char **argv) {
 
   int pluginSame = same_output(plugin, input, samples);
   int minimalSame = same_output(minimal, input, samples);
+  int frameSame = frame == NULL || same_output(frame, input, samples);
   long inherited = inherited_kib();
   alternate(&startPair, rounds, plugin, minimal, 1, "/dev/null", devnull);
   alternate(&throughputPair, throughputRounds, plugin, minimal, 0, input, devnull);
+  if (frame != NULL) {
+    alternate(&framePair, throughputRounds, frame, minimal, 0, input, devnull);
+    alternate(&ownPair, throughputRounds, plugin, frame, 0, input, devnull);
+  }
 
   printf("plugin  %s\nminimal %s\n", plugin, minimal);
-  printf("same output for %d samples: plugin %s, minimal %s\n", samples, pluginSame ? "yes" : "NO",
+  if (frame != NULL)
+    printf("frame   %s\n", frame);
+  printf("same output for %d samples: plugin %s, minimal %s", samples, pluginSame ? "yes" : "NO",
          minimalSame ? "yes" : "NO");
+  if (frame != NULL)
+    printf(", frame %s", frameSame ? "yes" : "NO");
+  printf("\n");
   printf("%d rounds of --once, %d rounds of %d samples, alternating\n", rounds, throughputRounds,
          samples);
   printf("a child of this driver has %ld KiB resident before exec (the least ru_maxrss shows)\n\n",
@@ -448,6 +463,18 @@ int main(int argc, char **argv) {
   printf("%-32s %9.3f us %9.3f us\n", "  per sample",
          median(throughputPair.plugin, throughputRounds) / samples * 1e6,
          median(throughputPair.minimal, throughputRounds) / samples * 1e6);
+  if (frame != NULL) {
+    printf("%-32s %12s %12s %8s\n", "  the reply frame alone", "frame", "minimal", "ratio");
+    printf("%-32s %9.2f ms %9.2f ms %7.3fx\n", "  frame against minimal",
+           median(framePair.plugin, throughputRounds) * 1e3,
+           median(framePair.minimal, throughputRounds) * 1e3,
+           median(framePair.ratio, throughputRounds));
+    printf("%-32s %12s %12s %8s\n", "  what the plugin adds", "plugin", "frame", "ratio");
+    printf("%-32s %9.2f ms %9.2f ms %7.3fx\n", "  plugin against frame",
+           median(ownPair.plugin, throughputRounds) * 1e3,
+           median(ownPair.minimal, throughputRounds) * 1e3,
+           median(ownPair.ratio, throughputRounds));
+  }
   r = median(throughputPair.rssRatio, throughputRounds);
   printf("%-32s %8.0f KiB %8.0f KiB %7.3fx %7.2fx  %s\n", "peak RSS (samples)",
          median(throughputPair.rssPlugin, throughputRounds),
@@ -493,5 +520,5 @@ int main(int argc, char **argv) {
     idle_end(&idleMinimal);
   }
   unlink(input);
-  return 0;
+  return pluginSame && minimalSame && frameSame ? 0 : 1;
 }

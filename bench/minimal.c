@@ -7,8 +7,19 @@
 #include <string.h>
 #include <unistd.h>
 
-static const char EMPTY_REPLY[] =
-    "{\"ok\":true,\"groups\":[],\"fans\":[],\"power\":{},\"sensors\":[]}\n";
+/* Built with FRAME_PIECES, the empty reply goes out in the five pieces in which the plugin
+ * streams every reply: the cost of that frame with no other work around it. */
+static void put_empty_reply(void) {
+#ifdef FRAME_PIECES
+  fputs("{\"ok\":true,\"groups\":[", stdout);
+  fputs("],\"fans\":[", stdout);
+  fputs("],\"power\":{", stdout);
+  fputs("},\"sensors\":[", stdout);
+  fputs("]}\n", stdout);
+#else
+  fputs("{\"ok\":true,\"groups\":[],\"fans\":[],\"power\":{},\"sensors\":[]}\n", stdout);
+#endif
+}
 
 static void *watchdog(void *unused) {
   (void)unused;
@@ -30,7 +41,7 @@ int main(int argc, char **argv) {
   printf("{\"velmorin_plugin\":%d,\"kind\":\"temperatures\",\"version\":\"%s\"}\n", 1, "1.0");
   fflush(stdout);
   if (argc > 1 && strcmp(argv[1], "--once") == 0) {
-    fputs(EMPTY_REPLY, stdout);
+    put_empty_reply();
     fflush(stdout);
     return 0;
   }
@@ -40,7 +51,7 @@ int main(int argc, char **argv) {
     if (strncmp(line, "quit", 4) == 0)
       return 0;
     if (strncmp(line, "sample", 6) == 0) {
-      fputs(EMPTY_REPLY, stdout);
+      put_empty_reply();
     } else {
       puts("{\"ok\":false,\"error\":\"unknown command\"}");
     }
