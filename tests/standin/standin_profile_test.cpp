@@ -18,16 +18,22 @@ struct Accepted {
 };
 
 const Accepted accepted[] = {
-    // Quoting is transparent for KEY and TYPE; hex digits in either case.
-    {"smc Tp01 \"flt \" 4 00004842", "smc \"Tp01\" \"flt \" 4 00004842\n"},
-    {"smc \"#KEY\" ui32 4 000005B7", "smc \"#KEY\" \"ui32\" 4 000005b7\n"},
+    // Quoting is transparent for KEY and TYPE; hex digits in either case. DATA is written by
+    // its bytes: a number of the key's type where the bytes hold one, else hex.
+    {"smc Tp01 \"flt \" 4 00004842", "smc \"Tp01\" \"flt \" 4 =50\n"},
+    {"smc \"#KEY\" ui32 4 000005B7", "smc \"#KEY\" \"ui32\" 4 =1463\n"},
+    {"smc Tp01 \"flt \" 4 00004842ff", "smc \"Tp01\" \"flt \" 4 00004842ff\n"},
+    {"smc Tp01 \"flt \" 4 0100c07f,0000c0ff", "smc \"Tp01\" \"flt \" 4 0100c07f,0000c0ff\n"},
+    {"smc Tp01 \"flt \" 4 0000c07f", "smc \"Tp01\" \"flt \" 4 =nan\n"},
+    {"smc \"BNum\" \"hex_\" 2 -,00,0001", "smc \"BNum\" \"hex_\" 2 0000,0000,0001\n"},
+    {"smc \"BNum\" \"hex_\" 0 -,0000", "smc \"BNum\" \"hex_\" 0 -,-\n"},
     // Escapes: quote, backslash, any byte.
     {"smc \"\\x00\\x01\\\"\\\\\" \"a\\x7f\\x80 \" 0 -",
      "smc \"\\x00\\x01\\\"\\\\\" \"a\\x7f\\x80 \" 0 -\n"},
     // Lists of every kind of entry, options in either order, decimal or hex.
     {"smc Tp01 \"flt \" 2 00004842,fail,-,=1.5 read-result=7 info-result=0x85",
-     "smc \"Tp01\" \"flt \" 2 00004842,fail,-,=1.5 info-result=0x85 read-result=0x07\n"},
-    {"smc Tp01 \"flt \" 4 - info-result=0 read-result=0x0", "smc \"Tp01\" \"flt \" 4 -\n"},
+     "smc \"Tp01\" \"flt \" 2 =50,fail,=0,=1.5 info-result=0x85 read-result=0x07\n"},
+    {"smc Tp01 \"flt \" 4 - info-result=0 read-result=0x0", "smc \"Tp01\" \"flt \" 4 =0\n"},
     // =NUMBER in every type, written back as the number it encodes.
     {"smc F0Ac \"flt \" 4 =2410.6,=-0,=nan,=inf,=-inf,=1e-3",
      "smc \"F0Ac\" \"flt \" 4 =2410.6,=-0,=nan,=inf,=-inf,=0.001\n"},
@@ -42,7 +48,10 @@ const Accepted accepted[] = {
      "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff",
      "smc \"RPlt\" \"ch8*\" 32 "
      "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n"},
-    {"smc Tp01 \"flt \" 255 00", "smc \"Tp01\" \"flt \" 255 00\n"},
+    {"smc Tp01 \"flt \" 255 00", "smc \"Tp01\" \"flt \" 255 =0\n"},
+    {"smc \"RPlt\" \"ch8*\" 255 -",
+     "smc \"RPlt\" \"ch8*\" 255 "
+     "0000000000000000000000000000000000000000000000000000000000000000\n"},
     {"smc-index-fail 4294967295", "smc-index-fail 4294967295\n"},
     // hid: values, names, options; bare - is no name, quoted "-" is the name "-".
     {"hid 46.2,nan,inf,-inf,- \"PMU tdie1\" page=0xff00 usage=0x5",
@@ -57,7 +66,7 @@ const Accepted accepted[] = {
     // writer puts smc lines first, then smc-index-fail, then hid.
     {"\xEF\xBB\xBF# a comment\r\n\r\n  \t# indented comment\nhid\t30  x\r\n smc-index-fail 03 "
      "\n\tsmc TC0P sp78 2 2880",
-     "smc \"TC0P\" \"sp78\" 2 2880\nsmc-index-fail 3\nhid 30 \"x\"\n"},
+     "smc \"TC0P\" \"sp78\" 2 =40.5\nsmc-index-fail 3\nhid 30 \"x\"\n"},
     {"", ""},
     {"# only a comment", ""},
 };

@@ -7,6 +7,7 @@
 
 #include "platform/standin/machine.h"
 #include "platform/standin/text.h"
+#include "profile/numbers.h"
 
 namespace standin {
 
@@ -30,21 +31,11 @@ enum NumberStatus {
 // NUMBER_RANGE.
 NumberStatus parse_double(const uint8_t *text, size_t n, double *out);
 
-// The types =NUMBER can encode, with the range a message names.
-struct NumberType {
-  uint32_t code;
-  uint8_t width;  // bytes of the encoding
-  uint32_t scale; // steps per unit of a fixed-point or integer type; 0 for "flt "
-  double minRaw, maxRaw;
-  const char *range;
-};
-const NumberType *number_type(uint32_t type);
+using profile::format_double;
+using profile::number_type;
+using profile::NumberType;
 
 // Encodes the number text into the entry's data for this type (nbytes is the type's width).
 NumberStatus encode_number(uint32_t type, const uint8_t *text, size_t n, SmcEntry &entry);
-// Writes the number an encoded entry holds, in a form encode_number turns into the same bytes.
-void format_number(Out &o, uint32_t type, const uint8_t *data);
-// The shortest form of v that parse_double reads back exactly (nan, inf and -inf included).
-void format_double(Out &o, double v);
 
 } // namespace standin

@@ -1,6 +1,7 @@
 // The loaded machine written back as a profile in canonical form: the smc lines in their
-// order, then the smc-index-fail lines, then the hid lines; KEY, TYPE and NAME quoted, options
-// only where they differ from the default, comments and blank lines gone. Loading the output
+// order, then the smc-index-fail lines, then the hid lines; KEY, TYPE and NAME quoted, DATA
+// decided by the bytes alone (as a recording of the machine writes it), options only where
+// they differ from the default, comments and blank lines gone. Loading the output
 // gives the same machine, and writing that again gives the same text.
 #include "platform/standin/machine.h"
 #include "platform/standin/numbers.h"
@@ -10,35 +11,22 @@
 
 namespace standin {
 
-static void write_code(Out &o, uint32_t code) {
-  uint8_t bytes[4];
-  unpack_code(code, bytes);
-  out_quoted(o, bytes, 4, 0);
-}
-
-static void write_entry(Out &o, const SmcEntry &e, uint32_t type) {
+static void write_entry(Out &o, const SmcEntry &e, const SmcKey &k) {
   if (e.kind == ENTRY_FAIL)
     return out_text(o, "fail");
-  if (e.kind == ENTRY_NUMBER) {
-    out_text(o, "=");
-    return format_number(o, type, e.data);
-  }
-  if (e.nbytes == 0)
-    return out_text(o, "-");
-  for (uint8_t i = 0; i < e.nbytes; i++)
-    out_format(o, "%02x", unsigned(e.data[i]));
+  profile::format_data(o, k.type, k.size, e.data);
 }
 
 static void write_smc(Out &o, const SmcKey &k) {
   out_text(o, "smc ");
-  write_code(o, k.key);
+  out_code(o, k.key);
   out_text(o, " ");
-  write_code(o, k.type);
+  out_code(o, k.type);
   out_format(o, " %u ", unsigned(k.size));
   for (uint32_t i = 0; i < k.nEntries; i++) {
     if (i > 0)
       out_text(o, ",");
-    write_entry(o, machineEntries[k.firstEntry + i], k.type);
+    write_entry(o, machineEntries[k.firstEntry + i], k);
   }
   if (k.infoResult != 0)
     out_format(o, " info-result=0x%02x", unsigned(k.infoResult));

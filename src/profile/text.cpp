@@ -1,11 +1,11 @@
 // UTF-8 sequences and bounded output with the profile's quoting.
-#include "platform/standin/text.h"
+#include "profile/text.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
-namespace standin {
+namespace profile {
 
 size_t utf8_sequence(const uint8_t *p, size_t n) {
   if (n == 0)
@@ -86,6 +86,11 @@ void out_quoted(Out &o, const uint8_t *bytes, size_t n, size_t limit) {
   out_bytes(o, "\"", 1);
 }
 
+void out_code(Out &o, uint32_t code) {
+  uint8_t bytes[4] = {uint8_t(code >> 24), uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
+  out_quoted(o, bytes, 4, 0);
+}
+
 bool out_finish(Out &o) {
   if (o.size == 0)
     return false;
@@ -93,4 +98,4 @@ bool out_finish(Out &o) {
   return o.len < o.size;
 }
 
-} // namespace standin
+} // namespace profile
