@@ -3,7 +3,8 @@
 // On macOS this is IOKit and CoreFoundation themselves, plus our own declarations of the
 // HID event system calls, which IOKit exports but no public header declares. Everywhere else
 // the same names come from the stand-in Mac in standin/, which emulates them from a machine
-// profile. Nothing outside src/platform/ knows which of the two it is talking to.
+// profile. Nothing outside src/platform/ knows which of the two it is talking to. Both also
+// give sysctlbyname, for the names of the machine and its system.
 #pragma once
 
 #if defined(__APPLE__)
@@ -12,6 +13,7 @@
 #include <IOKit/IOKitLib.h>
 #include <mach/mach_init.h>
 #include <stdint.h>
+#include <sys/sysctl.h>
 
 extern "C" {
 typedef struct __IOHIDEventSystemClient *IOHIDEventSystemClientRef;

@@ -31,12 +31,15 @@ void smc_open(void) {
   smc = opened == 0 ? connection : 0;
 }
 
-int smc_call(uint32_t connection, const SmcParam *request, SmcParam *answer) {
+kern_return_t smc_exchange(uint32_t connection, const SmcParam *request, SmcParam *answer) {
   memset(answer, 0, sizeof *answer);
   size_t answerSize = sizeof *answer;
-  kern_return_t r = IOConnectCallStructMethod(connection, SMC_SELECTOR, request, sizeof *request,
-                                              answer, &answerSize);
-  return r == 0 && answer->result == 0;
+  return IOConnectCallStructMethod(connection, SMC_SELECTOR, request, sizeof *request, answer,
+                                   &answerSize);
+}
+
+int smc_call(uint32_t connection, const SmcParam *request, SmcParam *answer) {
+  return smc_exchange(connection, request, answer) == 0 && answer->result == 0;
 }
 
 static uint32_t be16(const uint8_t *d) { return (uint32_t)d[0] << 8 | d[1]; }
@@ -45,7 +48,7 @@ static uint32_t be32(const uint8_t *d) {
   return (uint32_t)d[0] << 24 | (uint32_t)d[1] << 16 | (uint32_t)d[2] << 8 | d[3];
 }
 
-static int decode(uint32_t type, uint32_t size, const uint8_t *data, double *value) {
+int smc_decode(uint32_t type, uint32_t size, const uint8_t *data, double *value) {
   if (type == TYPE_FLT && size == 4) {
     uint32_t bits =
         (uint32_t)data[3] << 24 | (uint32_t)data[2] << 16 | (uint32_t)data[1] << 8 | data[0];
@@ -92,5 +95,5 @@ int smc_read(uint32_t connection, const char *key, double *value) {
   request.command = SMC_CMD_READ_VALUE;
   if (!smc_call(connection, &request, &answer))
     return 0;
-  return decode(type, size, answer.data, value);
+  return smc_decode(type, size, answer.data, value);
 }

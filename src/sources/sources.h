@@ -51,10 +51,17 @@ extern CFArrayRef hidServices; // made at start and never released; NULL for non
 
 // smc.cpp
 void smc_open(void);
+// One exchange: the platform call's own result (0 when the answer was filled in), whatever
+// the answer's result byte says.
+kern_return_t smc_exchange(uint32_t connection, const SmcParam *request, SmcParam *answer);
+// One exchange that succeeded both ways: the call and the SMC's result byte.
 int smc_call(uint32_t connection, const SmcParam *request, SmcParam *answer);
 // Reads the key at key (four characters, no terminator needed) as a number. On failure
 // returns 0 and leaves *value as it was.
 int smc_read(uint32_t connection, const char *key, double *value);
+// The number that a read answer's data holds for the type and size of the key-info answer;
+// 0 for a type that is not decoded (then *value is left as it was).
+int smc_decode(uint32_t type, uint32_t size, const uint8_t *data, double *value);
 
 // smc_keys.cpp
 void smc_discover_keys(void);

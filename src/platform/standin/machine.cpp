@@ -17,6 +17,7 @@ HidValue machineValues[MAX_HID_VALUES];
 uint32_t nMachineValues;
 char machineNames[MAX_NAME_BYTES];
 uint32_t nMachineNameBytes;
+char machineFile[1024];
 
 // Open addressing over twice as many slots as keys; a slot holds key index + 1, 0 when empty.
 constexpr uint32_t KEY_SLOTS = 2 * MAX_SMC_KEYS;
@@ -32,6 +33,7 @@ void machine_clear(void) {
   nMachineServices = 0;
   nMachineValues = 0;
   nMachineNameBytes = 0;
+  machineFile[0] = '\0';
   memset(keySlots, 0, sizeof keySlots);
 }
 

@@ -77,6 +77,8 @@ extern HidValue machineValues[MAX_HID_VALUES];
 extern uint32_t nMachineValues;
 extern char machineNames[MAX_NAME_BYTES];
 extern uint32_t nMachineNameBytes;
+// The name of the profile the machine was loaded from (its path, for a file); empty for none.
+extern char machineFile[1024];
 
 // Empties every table: a machine without SMC and HID services.
 void machine_clear(void);

@@ -435,6 +435,7 @@ int standin_load_text(const char *text, size_t length, const char *file, char *e
     return 0;
   }
   machine_index_keys();
+  snprintf(machineFile, sizeof machineFile, "%s", p.file);
   return 1;
 }
 

@@ -1,0 +1,83 @@
+// velmorin-temps-record: writes the machine it runs on as a machine profile, to standard
+// output or to the file given with -o. A user's tool: problems go to standard error.
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include "platform/platform.h"
+#include "record/record.h"
+
+static const char USAGE[] = "usage: velmorin-temps-record [-o FILE]\n";
+
+static void machine_text(const char *name, char *text, size_t size) {
+  size_t length = size - 1;
+  if (sysctlbyname(name, text, &length, nullptr, 0) != 0 || length == 0)
+    snprintf(text, size, "unknown");
+  text[size - 1] = '\0';
+}
+
+static void report(const char *what, const RecordSummary &s) {
+  if (!s.smcService)
+    fprintf(stderr, "velmorin-temps-record: no SMC service: %s holds the HID services only\n",
+            what);
+  else if (!s.keyCountRead)
+    fprintf(stderr, "velmorin-temps-record: \"#KEY\" could not be read: no key was asked by index\n");
+  if (s.cut)
+    fprintf(stderr,
+            "velmorin-temps-record: %u of %u keys recorded: a profile holds at most %d lines and "
+            "%d failed indices\n",
+            s.asked, s.keyCount, RECORD_MAX_LINES, RECORD_MAX_INDEX_FAILS);
+  if (s.unnamed > 0)
+    fprintf(stderr, "velmorin-temps-record: %u HID service names could not be read\n", s.unnamed);
+}
+
+int main(int argc, char **argv) {
+  const char *path = nullptr;
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
+      path = argv[++i];
+    } else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
+      fputs(USAGE, stdout);
+      return 0;
+    } else {
+      fputs(USAGE, stderr);
+      return 2;
+    }
+  }
+
+  FILE *out = stdout;
+  if (path != nullptr) {
+    out = fopen(path, "w");
+    if (out == nullptr) {
+      fprintf(stderr, "velmorin-temps-record: cannot write %s: %s\n", path, strerror(errno));
+      return 1;
+    }
+  }
+
+  char machine[256];
+  char os[256];
+  char date[32];
+  machine_text("hw.model", machine, sizeof machine);
+  machine_text("kern.osproductversion", os, sizeof os);
+  time_t now = time(nullptr);
+  struct tm utc;
+  if (gmtime_r(&now, &utc) == nullptr || strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+    snprintf(date, sizeof date, "unknown");
+
+  RecordHeader header = {machine, os, date, VELMORIN_TEMPS_VERSION};
+  RecordSummary summary;
+  int written = record_machine(out, &header, &summary);
+  int error = errno;
+  if (out != stdout && fclose(out) != 0 && written) {
+    written = 0;
+    error = errno;
+  }
+  if (!written) {
+    fprintf(stderr, "velmorin-temps-record: cannot write %s: %s\n",
+            path != nullptr ? path : "standard output", strerror(error));
+    return 1;
+  }
+  report(path != nullptr ? path : "the recording", summary);
+  return 0;
+}

@@ -1,0 +1,36 @@
+// The recorder: the machine this process runs on, written as a machine profile that the
+// emulating build replays. It asks the SMC only by index, for key information and for reads.
+#pragma once
+
+#include <stdint.h>
+#include <stdio.h>
+
+// A profile holds at most this many smc lines and smc-index-fail lines.
+enum { RECORD_MAX_LINES = 4096, RECORD_MAX_INDEX_FAILS = 256 };
+
+struct RecordSummary {
+  int smcService;      // 1 when the SMC user client opened
+  int keyCountRead;    // 1 when "#KEY" read as a number
+  uint32_t keyCount;   // "#KEY" as a count, the indices a full walk asks
+  uint32_t asked;      // indices asked
+  uint32_t indexFails; // of those, the ones whose exchange failed
+  uint32_t byName;     // keys the plugin reads by name that no index gave, recorded after them
+  uint32_t lines;      // smc lines written
+  uint32_t zeroed;     // keys written with zeroed data
+  uint32_t services;   // hid lines written
+  uint32_t unnamed;    // services whose name could not be converted, written without one
+  int cut;             // 1 when the walk stopped before "#KEY" indices: a profile's limits
+};
+
+// Text of the header: what the machine and its system call themselves, and the time of the
+// recording (UTC, ISO 8601).
+struct RecordHeader {
+  const char *machine;
+  const char *os;
+  const char *date;
+  const char *version;
+};
+
+// Opens the HID services and the SMC, reads the machine once and writes it to out. Returns 1
+// when everything was written, 0 on a write error; summary is filled in either way.
+int record_machine(FILE *out, const RecordHeader *header, RecordSummary *summary);
