@@ -52,7 +52,11 @@ static double now() {
   return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-Child::Child(const std::vector<std::string> &args, const std::vector<std::string> &env) {
+Child::Child(const std::vector<std::string> &args, const std::vector<std::string> &env)
+    : Child(VT_EXE, args, env) {}
+
+Child::Child(const std::string &program, const std::vector<std::string> &args,
+             const std::vector<std::string> &env) {
   std::vector<std::string> envStore;
   for (char **e = environ; *e != nullptr; e++)
     if (strncmp(*e, "VELMORIN_TEMPS_", 15) != 0)
@@ -63,7 +67,7 @@ Child::Child(const std::vector<std::string> &args, const std::vector<std::string
   for (std::string &e : envStore)
     envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string exe = VT_EXE;
+  std::string exe = program;
   argv.push_back(exe.data());
   std::vector<std::string> argStore = args;
   for (std::string &a : argStore)
@@ -183,7 +187,13 @@ void Child::kill_now() {
 
 RunResult run_plugin(const std::vector<std::string> &args, const std::string &input,
                      const std::vector<std::string> &env, double timeout) {
-  Child child(args, env);
+  return run_program(VT_EXE, args, input, env, timeout);
+}
+
+RunResult run_program(const std::string &program, const std::vector<std::string> &args,
+                      const std::string &input, const std::vector<std::string> &env,
+                      double timeout) {
+  Child child(program, args, env);
   child.write(input);
   child.close_stdin();
   RunResult r;

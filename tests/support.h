@@ -36,6 +36,9 @@ public:
   // env entries "NAME=VALUE" are added to the test's environment, from which every
   // VELMORIN_TEMPS_* variable is removed first.
   Child(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
+  // The same for another program of ours.
+  Child(const std::string &program, const std::vector<std::string> &args,
+        const std::vector<std::string> &env);
   ~Child();
   void write(const std::string &bytes);
   void close_stdin();
@@ -68,6 +71,10 @@ struct RunResult {
 // input after writing it and waits up to timeout seconds.
 RunResult run_plugin(const std::vector<std::string> &args, const std::string &input,
                      const std::vector<std::string> &env = {}, double timeout = 10.0);
+// The same for another program of ours (VT_RECORD_EXE, the recorder).
+RunResult run_program(const std::string &program, const std::vector<std::string> &args,
+                      const std::string &input, const std::vector<std::string> &env = {},
+                      double timeout = 10.0);
 
 std::string read_file(const std::string &path);
 std::string profile_path(const char *name);         // a file of profiles/

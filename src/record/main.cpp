@@ -22,7 +22,8 @@ static void report(const char *what, const RecordSummary &s) {
     fprintf(stderr, "velmorin-temps-record: no SMC service: %s holds the HID services only\n",
             what);
   else if (!s.keyCountRead)
-    fprintf(stderr, "velmorin-temps-record: \"#KEY\" could not be read: no key was asked by index\n");
+    fprintf(stderr,
+            "velmorin-temps-record: \"#KEY\" could not be read: no key was asked by index\n");
   if (s.cut)
     fprintf(stderr,
             "velmorin-temps-record: %u of %u keys recorded: a profile holds at most %d lines and "
@@ -62,7 +63,8 @@ int main(int argc, char **argv) {
   machine_text("kern.osproductversion", os, sizeof os);
   time_t now = time(nullptr);
   struct tm utc;
-  if (gmtime_r(&now, &utc) == nullptr || strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+  if (gmtime_r(&now, &utc) == nullptr ||
+      strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
     snprintf(date, sizeof date, "unknown");
 
   RecordHeader header = {machine, os, date, VELMORIN_TEMPS_VERSION};

@@ -1,0 +1,245 @@
+// The recorder on the emulated Mac: a recording replays as the machine it was made on (the
+// plugin's first reply and its trace alike), recording it again gives the same profile, and
+// the recorder only reads.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "standin/standin_support.h"
+#include "support.h"
+
+using namespace standin_test;
+
+namespace {
+
+// Failing indices, failing exchanges, result bytes, a duplicate key, a text key, keys that
+// only a read by name finds, and HID services without an event or a name.
+const char FAILURES[] = "smc \"#KEY\" ui32 4 =9\n"
+                        "smc Tp01 \"flt \" 4 =50\n"
+                        "smc Tp05 \"flt \" 4 =51 info-result=0x85\n"
+                        "smc Te05 \"flt \" 4 =45 read-result=0x85\n"
+                        "smc Tg0f \"flt \" 4 fail\n"
+                        "smc Ts01 \"flt \" 4 =52\n"
+                        "smc Tp01 \"flt \" 4 =99\n"
+                        "smc BMSN \"ch8*\" 21 4331323334\n"
+                        "smc TH0x sp78 2 =35.5\n"
+                        "smc FNum \"ui8 \" 1 =1\n"
+                        "smc F0Ac \"flt \" 4 =1200\n"
+                        "smc PSTR \"flt \" 4 =12.5\n"
+                        "smc-index-fail 5\n"
+                        "hid 40.5 \"PMU tdie1\"\n"
+                        "hid - \"PMU tdie2\"\n"
+                        "hid 33 -\n"
+                        "hid nan \"NAND \\\"x\\\" \\xff\"\n"
+                        "hid 30 \"PMU tcal\"\n";
+
+// Its recording, comments aside: the failed index keeps its place with a stand-in line, the
+// duplicate answers what the first line with its key answers, the text is zeroed, and the
+// keys beyond "#KEY" follow the walk.
+const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =9\n"
+                                 "smc \"Tp01\" \"flt \" 4 =50\n"
+                                 "smc \"Tp05\" \"flt \" 4 =51 info-result=0x85\n"
+                                 "smc \"Te05\" \"flt \" 4 =45 read-result=0x85\n"
+                                 "smc \"Tg0f\" \"flt \" 4 fail\n"
+                                 "smc \"\\x00\\x00\\x00\\x00\" \"\\x00\\x00\\x00\\x00\" 0 -\n"
+                                 "smc \"Tp01\" \"flt \" 4 =50\n"
+                                 "smc \"BMSN\" \"ch8*\" 21 "
+                                 "000000000000000000000000000000000000000000\n"
+                                 "smc \"TH0x\" \"sp78\" 2 =35.5\n"
+                                 "smc \"FNum\" \"ui8 \" 1 =1\n"
+                                 "smc \"F0Ac\" \"flt \" 4 =1200\n"
+                                 "smc \"PSTR\" \"flt \" 4 =12.5\n"
+                                 "smc-index-fail 5\n"
+                                 "hid 40.5 \"PMU tdie1\"\n"
+                                 "hid - \"PMU tdie2\"\n"
+                                 "hid 33 -\n"
+                                 "hid nan \"NAND \\\"x\\\" \\xff\"\n"
+                                 "hid 30 \"PMU tcal\"\n";
+
+// Every kind of key without lists or failing indices, and no "#KEY" line (the stand-in answers
+// one): its recording is its canonical form.
+const char PLAIN[] = "smc FNum \"ui8 \" 1 =2\n"
+                     "smc F0Ac fpe2 2 =1200.25\n"
+                     "smc F0Mn \"flt \" 4 00000000\n"
+                     "smc F1Ac \"flt \" 4 =-0\n"
+                     "smc Tp01 \"flt \" 4 00004842\n"
+                     "smc Ts0P sp78 2 ff80\n"
+                     "smc TH0a \"flt \" 4 0100c07f\n"
+                     "smc AC-I ui16 2 =258 info-result=3 read-result=4\n"
+                     "smc RPlt \"hex_\" 0 -\n"
+                     "smc \"\\x01\\x80zz\" \"{jst\" 40 00112233445566778899aabbccddeeff00112233\n"
+                     "hid 46.25 \"PMU tdie1\"\n"
+                     "hid inf \"caf\\xc3\\xa9\"\n"
+                     "hid -inf \"\"\n";
+
+std::string strip_comments(const std::string &text) {
+  std::istringstream in(text);
+  std::string line, body;
+  while (std::getline(in, line))
+    if (line.empty() || line[0] != '#')
+      body += line + "\n";
+  return body;
+}
+
+struct Run {
+  std::string out, trace;
+};
+
+std::string fresh_trace() { return temp_file(""); }
+
+// The recorder on a profile, its output and its trace.
+Run record(const std::string &profile) {
+  std::string trace = fresh_trace();
+  RunResult r = run_program(VT_RECORD_EXE, {}, "",
+                            {"VELMORIN_TEMPS_MACHINE=" + profile, "VELMORIN_TEMPS_TRACE=" + trace});
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return {r.out, read_file(trace)};
+}
+
+// The plugin's start and first cycle: its --once output and its trace.
+Run first_cycle(const std::string &profile) {
+  std::string trace = fresh_trace();
+  RunResult r = run_plugin({"--once"}, "",
+                           {"VELMORIN_TEMPS_MACHINE=" + profile, "VELMORIN_TEMPS_TRACE=" + trace});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return {r.out, read_file(trace)};
+}
+
+// The recorder asks by index (8), for key information (9) and reads (5), and nothing else;
+// in one pass: no key twice.
+void expect_only_reads(const std::string &trace) {
+  std::istringstream in(trace);
+  std::string line;
+  std::map<std::string, int> infos;
+  while (std::getline(in, line)) {
+    if (line.rfind("smc ", 0) != 0)
+      continue;
+    std::istringstream fields(line.substr(4));
+    std::string command, key;
+    fields >> command >> key;
+    EXPECT_TRUE(command == "8" || command == "9" || command == "5") << line;
+    if (command == "9")
+      EXPECT_EQ(++infos[key], 1) << "key info asked twice: " << line;
+  }
+}
+
+// A recording replays as the original: the first reply and the trace up to its end, and a
+// recording of the recording is the same profile.
+void expect_replays_alike(const std::string &profile) {
+  SCOPED_TRACE(profile);
+  Run recorded = record(profile);
+  expect_only_reads(recorded.trace);
+  std::string recording = temp_file(recorded.out);
+  Run original = first_cycle(profile);
+  Run replayed = first_cycle(recording);
+  EXPECT_EQ(replayed.out, original.out);
+  EXPECT_EQ(replayed.trace, original.trace);
+  EXPECT_EQ(strip_comments(record(recording).out), strip_comments(recorded.out));
+}
+
+TEST(Record, ShippedProfilesReplayAlike) {
+  for (const char *name :
+       {"example-with-fans.profile", "macbook-air-m1.profile", "macbook-air-m2.profile"})
+    expect_replays_alike(profile_path(name));
+}
+
+TEST(Record, FailuresAreRecordedToBeAnsweredAlike) {
+  std::string profile = temp_file(FAILURES);
+  expect_replays_alike(profile);
+  EXPECT_EQ(strip_comments(record(profile).out), FAILURES_RECORDED);
+}
+
+TEST(Record, AProfileWithoutListsOrFailedIndicesGivesItsCanonicalForm) {
+  std::string profile = temp_file(PLAIN);
+  expect_replays_alike(profile);
+  load(PLAIN);
+  EXPECT_EQ(strip_comments(record(profile).out), canonical());
+  standin_reset();
+}
+
+// Lists are taken in turn by the plugin's reads; a recording is one moment, the first.
+TEST(Record, ListsGiveTheirFirstEntry) {
+  std::string profile = temp_file("smc Tp01 \"flt \" 4 =50,=60,fail\n"
+                                  "hid 40,41 \"PMU tdie1\"\n");
+  EXPECT_EQ(strip_comments(record(profile).out), "smc \"Tp01\" \"flt \" 4 =50\n"
+                                                 "hid 40 \"PMU tdie1\"\n");
+}
+
+TEST(Record, HeaderNamesTheMachineTheCountsAndTheZeroedKeys) {
+  std::string profile = temp_file(FAILURES);
+  std::string out = record(profile).out;
+  std::string header = out.substr(0, out.find("\nsmc ") + 1);
+  std::string start = "# velmorin-temps-record 1.0: a recording of one machine, every value as "
+                      "read at one moment\n# machine: \"stand-in Mac: " +
+                      profile + "\"\n# os: \"";
+  EXPECT_EQ(header.rfind(start, 0), 0u) << header;
+  EXPECT_NE(header.find("\n# date: \"20"), std::string::npos) << header;
+  EXPECT_NE(header.find("\n# smc: 12 lines; #KEY 9, 9 indices asked, 1 failed, 3 keys by name\n"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("\n# hid: 5 services\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("\n# data zeroed, as text that can identify a machine or its owner: "
+                        "\"BMSN\"\n"),
+            std::string::npos)
+      << header;
+}
+
+TEST(Record, WithoutAnSmcServiceTheHidServicesAreRecordedAndItSaysSo) {
+  std::string profile = temp_file("hid 40.5 \"PMU tdie1\"\n");
+  std::string trace = fresh_trace();
+  RunResult r = run_program(VT_RECORD_EXE, {}, "",
+                            {"VELMORIN_TEMPS_MACHINE=" + profile, "VELMORIN_TEMPS_TRACE=" + trace});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "velmorin-temps-record: no SMC service: the recording holds the HID services "
+                   "only\n");
+  EXPECT_NE(r.out.find("\n# smc: no SMC service; this recording holds the HID services only\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(strip_comments(r.out), "hid 40.5 \"PMU tdie1\"\n");
+  EXPECT_EQ(read_file(trace).find("smc"), std::string::npos);
+}
+
+TEST(Record, WritesTheFileGivenWithO) {
+  std::string profile = temp_file(FAILURES);
+  std::string path = temp_file("old contents\n");
+  RunResult r = run_program(VT_RECORD_EXE, {"-o", path}, "", {"VELMORIN_TEMPS_MACHINE=" + profile});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(strip_comments(read_file(path)), FAILURES_RECORDED);
+}
+
+struct BadOutput {
+  const char *path;
+  const char *err;
+};
+
+TEST(Record, AnOutputThatCannotBeWrittenIsOneLineAndStatus1) {
+  const BadOutput cases[] = {
+      {"/nonexistent-dir/x.profile",
+       "velmorin-temps-record: cannot write /nonexistent-dir/x.profile: No such file or "
+       "directory\n"},
+      {"/dev/full", "velmorin-temps-record: cannot write /dev/full: No space left on device\n"},
+  };
+  std::string profile = profile_path("macbook-air-m2.profile");
+  for (const BadOutput &c : cases) {
+    RunResult r =
+        run_program(VT_RECORD_EXE, {"-o", c.path}, "", {"VELMORIN_TEMPS_MACHINE=" + profile});
+    EXPECT_EQ(r.status, 1 << 8) << c.path;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Record, UnknownArgumentsGetTheUsage) {
+  RunResult r = run_program(VT_RECORD_EXE, {"-x"}, "");
+  EXPECT_EQ(r.status, 2 << 8);
+  EXPECT_EQ(r.err, "usage: velmorin-temps-record [-o FILE]\n");
+  EXPECT_EQ(r.out, "");
+}
+
+} // namespace
