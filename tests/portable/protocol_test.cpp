@@ -166,8 +166,10 @@ static bool orphan_gone(pid_t pid, bool adopted, int *status) {
 }
 
 // A go-between process starts the plugin and exits, while this test holds the other ends of
-// the plugin's stdin and stdout open.
-static void expect_orphan_exits(const std::vector<std::string> &env, const std::string &input) {
+// the plugin's stdin and stdout open and reads nothing until the plugin has ended; what the
+// plugin wrote goes to written when given.
+static void expect_orphan_exits(const std::vector<std::string> &env, const std::string &input,
+                                std::string *written = nullptr) {
   bool adopted = adopt_orphans(true);
   int in[2], out[2], report[2];
   ASSERT_EQ(pipe(in), 0);
@@ -229,10 +231,25 @@ static void expect_orphan_exits(const std::vector<std::string> &env, const std::
   }
   EXPECT_LT(took, 3.0);
   EXPECT_EQ(output.rfind(HANDSHAKE, 0), 0u);
+  if (written != nullptr)
+    *written = output;
 }
 
 TEST(Protocol, WatchdogEndsAnOrphanWaitingForInput) { expect_orphan_exits({}, "sample\n"); }
 
 TEST(Protocol, WatchdogEndsAHungOrphan) {
   expect_orphan_exits({"VELMORIN_TEMPS_SIMULATE=hang"}, "sample\nsample\nsample\n");
+}
+
+// A host that floods samples and reads nothing: the plugin is held in a write to its full
+// stdout pipe when the host goes, and ending it must not wait for that output to drain.
+TEST(Protocol, WatchdogEndsAnOrphanBlockedInAWrite) {
+  const int samples = 4000; // 28000 bytes of input fit in the stdin pipe; the replies do not
+  std::string input;
+  for (int i = 0; i < samples; i++)
+    input += "sample\n";
+  std::string written;
+  expect_orphan_exits({}, input, &written);
+  long replies = std::count(written.begin(), written.end(), '\n') - 1;
+  EXPECT_LT(replies, samples) << "the plugin was not held up in a write";
 }

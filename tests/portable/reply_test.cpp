@@ -77,3 +77,21 @@ TEST_F(Reply, AllSixGroupsInStoredOrder) {
             "\"fans\":[],\"power\":{},\"sensors\":[" +
                 sensors + "]}\n");
 }
+
+// An average is rounded to two decimals as printf rounds, never cut: one reading of 45.678 is
+// 45.68, and the mean of 40.25 and 40.5 is 40.375 exactly, a tie that rounds to 40.38.
+TEST_F(Reply, AveragesRoundLikeTheReadings) {
+  add("Tp01", "cpu-p", "smc", 45.678);
+  add("Te01", "cpu-e", "smc", 40.25);
+  add("Te02", "cpu-e", "smc", 40.5);
+  EXPECT_EQ(capture_stdout(put_reply),
+            "{\"ok\":true,\"groups\":["
+            "{\"id\":\"cpu-p\",\"label\":\"CPU performance cores\",\"note\":\"SMC Tp* keys\","
+            "\"avg\":45.68,\"max\":45.68,\"n\":1},"
+            "{\"id\":\"cpu-e\",\"label\":\"CPU efficiency cores\",\"note\":\"SMC Te* keys\","
+            "\"avg\":40.38,\"max\":40.50,\"n\":2}],"
+            "\"fans\":[],\"power\":{},\"sensors\":["
+            "{\"name\":\"Tp01\",\"group\":\"cpu-p\",\"source\":\"smc\",\"c\":45.68},"
+            "{\"name\":\"Te01\",\"group\":\"cpu-e\",\"source\":\"smc\",\"c\":40.25},"
+            "{\"name\":\"Te02\",\"group\":\"cpu-e\",\"source\":\"smc\",\"c\":40.50}]}\n");
+}

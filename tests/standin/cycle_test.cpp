@@ -151,3 +151,26 @@ TEST(Cycle, EveryCycleReleasesWhatItCopied) {
     }
   }
 }
+
+// A machine without an SMC service: the executable makes no SMC exchange at all, neither at
+// start-up nor in a cycle (an exchange on connection 0 would still show in the trace).
+TEST(Cycle, NoSmcServiceMeansNoExchangeThroughTheExecutable) {
+  std::string profile = temp_file("hid 40 \"PMU tdie1\"\nhid 41.5 \"NAND CH0\"\n");
+  std::string trace = temp_file("");
+  RunResult r = run_plugin({}, "sample\nsample\n",
+                           {"VELMORIN_TEMPS_MACHINE=" + profile, "VELMORIN_TEMPS_TRACE=" + trace});
+  const std::string reply =
+      "{\"ok\":true,\"groups\":["
+      "{\"id\":\"soc\",\"label\":\"SoC die\",\"note\":\"PMU tdie sensors (HID)\","
+      "\"avg\":40.00,\"max\":40.00,\"n\":1},"
+      "{\"id\":\"ssd\",\"label\":\"SSD\",\"note\":\"NAND sensor (HID) and SMC TH0x\","
+      "\"avg\":41.50,\"max\":41.50,\"n\":1}],"
+      "\"fans\":[],\"power\":{},\"sensors\":["
+      "{\"name\":\"PMU tdie1\",\"group\":\"soc\",\"source\":\"hid\",\"c\":40.00},"
+      "{\"name\":\"NAND CH0\",\"group\":\"ssd\",\"source\":\"hid\",\"c\":41.50}]}\n";
+  EXPECT_EQ(r.out, HANDSHAKE + reply + reply);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
+  const std::string cycle = "hid-property 0\nhid-event 0\nhid-property 1\nhid-event 1\n";
+  EXPECT_EQ(read_file(trace), "hid-services 2\n" + cycle + cycle);
+}

@@ -90,3 +90,25 @@ TEST(Hid, FailingCallsLeaveServicesOutOrUnnamed) {
     EXPECT_EQ(standin_live_objects(), live) << c.what;
   }
 }
+
+// Only a lower-case "tcal" marks a calibration service, which is skipped before its event is
+// asked for; any other spelling names an ordinary sensor without a group.
+TEST(Hid, TcalIsMatchedInLowerCaseOnly) {
+  struct Case {
+    const char *name;
+    std::string sensors;
+    long events;
+  } cases[] = {
+      {"PMU TCAL",
+       "\"sensors\":[{\"name\":\"PMU TCAL\",\"group\":null,\"source\":\"hid\",\"c\":41.00}]}\n", 1},
+      {"PMU Tcal",
+       "\"sensors\":[{\"name\":\"PMU Tcal\",\"group\":null,\"source\":\"hid\",\"c\":41.00}]}\n", 1},
+      {"PMU tcal", "\"sensors\":[]}\n", 0},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(boot(std::string("hid 41 \"") + c.name + "\"\n")) << c.name;
+    EXPECT_EQ(sensors_part(capture_stdout(sample)), c.sensors) << c.name;
+    EXPECT_EQ(standin_property_copies(), 1) << c.name;
+    EXPECT_EQ(standin_event_copies(), c.events) << c.name;
+  }
+}
