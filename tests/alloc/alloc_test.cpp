@@ -10,6 +10,7 @@
 #include <string>
 
 #include "machines.h"
+#include "record/record.h"
 #include "standin/boot.h"
 
 extern "C" {
@@ -160,6 +161,32 @@ TEST(SampleAllocations, NoneAfterTheFirstCycle) {
     else
       EXPECT_GT(kept, 50);
   }
+}
+
+// The recorder allocates nothing per key or service: a machine of 2,000 keys costs what one of
+// 20 costs.
+TEST(RecordAllocations, TheSameForAnyNumberOfKeys) {
+  FILE *out = fopen("/dev/null", "w");
+  ASSERT_NE(out, nullptr);
+  fputs("\n", out); // the stream's buffer, allocated by its first write
+  long allocations[2];
+  const int keys[] = {20, 2000};
+  for (int i = 0; i < 2; i++) {
+    ASSERT_TRUE(load(machine_profile(keys[i], keys[i] / 10, true)));
+    RecordHeader header = {"machine", "os", "date", "1.0"};
+    RecordSummary summary;
+    counts = Counts{0, 0};
+    counting = true;
+    int written = record_machine(out, &header, &summary);
+    counting = false;
+    allocations[i] = counts.allocations;
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(summary.lines, uint32_t(keys[i] + 14));
+    EXPECT_EQ(summary.services, uint32_t(keys[i] / 10));
+  }
+  EXPECT_EQ(allocations[1], allocations[0]);
+  fclose(out);
+  standin_reset();
 }
 
 } // namespace
