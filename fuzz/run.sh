@@ -11,11 +11,11 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
-read -r -a targets <<< "${FUZZ_TARGETS:-command_loop sample profile json_string}"
+read -r -a targets <<< "${FUZZ_TARGETS:-command_loop sample profile json_string record}"
 
 # Longest input per target: a few dozen command lines, a profile program of a few kilobytes,
-# profiles of up to 16 KiB, names of any length the plugin can meet.
-declare -A max_len=([command_loop]=8192 [sample]=4096 [profile]=16384 [json_string]=1024)
+# profiles of up to 16 KiB, names of any length the plugin can meet, a profile program again.
+declare -A max_len=([command_loop]=8192 [sample]=4096 [profile]=16384 [json_string]=1024 [record]=4096)
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)

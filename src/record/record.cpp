@@ -263,9 +263,20 @@ void put_header(FILE *out, const RecordHeader *h, const RecordSummary *s, long s
   }
 }
 
+// The line of a failed index stands in for a key the SMC did not name. It is looked up by name
+// like any line, so on a machine whose key list has the key code 0 it is a copy of that key.
+uint32_t stand_in_record(void) {
+  for (uint32_t i = 0; i < nRecords; i++)
+    if (records[i].key == 0 && records[i].walked)
+      return i;
+  return NO_KEY;
+}
+
 void put_smc_line(FILE *out, uint32_t record) {
   Out o = line();
   profile::out_text(o, "smc ");
+  if (record == NO_KEY)
+    record = stand_in_record();
   if (record == NO_KEY) {
     profile::out_code(o, 0);
     profile::out_text(o, " ");

@@ -169,6 +169,19 @@ TEST(Record, ListsGiveTheirFirstEntry) {
                                                  "hid 40 \"PMU tdie1\"\n");
 }
 
+// A failed index's line is looked up by name like any other, so where the machine's key list
+// has the key code 0 it copies that key.
+TEST(Record, AFailedIndexStandsInForKeyZeroWhereTheMachineHasOne) {
+  std::string profile = temp_file("smc Tp01 \"flt \" 4 =50\n"
+                                  "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
+                                  "smc-index-fail 0\n");
+  std::string recorded = strip_comments(record(profile).out);
+  EXPECT_EQ(recorded, "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
+                      "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
+                      "smc-index-fail 0\n");
+  expect_replays_alike(profile);
+}
+
 TEST(Record, HeaderNamesTheMachineTheCountsAndTheZeroedKeys) {
   std::string profile = temp_file(FAILURES);
   std::string out = record(profile).out;
