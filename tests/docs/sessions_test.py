@@ -188,7 +188,7 @@ def run_session(exe, source, where, profile, once, first, body):
         if good:
             extra = reader.line()
             if extra is not None:
-                last = body and first + len(body) - 1
+                last = first + len(body) - 1
                 faults.append(f"{where}:{last}: the plugin goes on after the session's end\n"
                               f"  plugin:   {extra}")
     except BrokenPipeError:
