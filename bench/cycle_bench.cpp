@@ -27,6 +27,7 @@
 #include "report/report.h"
 #include "sources/convert.h"
 #include "sources/sources.h"
+#include "table/table.h"
 
 namespace {
 

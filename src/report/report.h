@@ -1,35 +1,6 @@
-// Sampling and report: the sensor table, the six temperature groups, and the sample cycle
-// that answers one "sample" command with the reply document.
+// The report: the sample cycle that answers one "sample" command with the reply document,
+// written from the sensor table (table/table.h) and the sources.
 #pragma once
-
-#include <stdint.h>
-
-enum { MAX_SENSORS = 512, SENSOR_NAME_SIZE = 64, GROUP_COUNT = 6 };
-
-// One accepted reading. group and source refer to texts that live for the whole process.
-struct Sensor {
-  char name[SENSOR_NAME_SIZE]; // zero-terminated copy, at most 63 bytes of text
-  const char *group;           // one of the group ids, another text, or NULL for none
-  const char *source;          // "hid" or "smc"
-  double c;                    // degrees Celsius
-};
-
-struct Group {
-  const char *id;
-  const char *label;
-  const char *note;
-  double sum; // of this cycle's readings, degrees Celsius
-  double max; // -1.0 while n is 0
-  int32_t n;
-};
-
-extern Sensor sensors[MAX_SENSORS];
-extern int32_t nsensors;
-extern Group groups[GROUP_COUNT];
-
-// table.cpp
-void reset_tables(void);
-void add(const char *name, const char *group, const char *source, double c);
 
 // json.cpp: text as a JSON string, quotes included; the result is always valid UTF-8.
 void json_put_string(const char *text);

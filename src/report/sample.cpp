@@ -5,6 +5,7 @@
 #include "report/report.h"
 #include "sources/convert.h"
 #include "sources/sources.h"
+#include "table/table.h"
 
 enum { MAX_FANS = 4 };
 

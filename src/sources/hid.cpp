@@ -1,8 +1,8 @@
 // The HID temperature services: matched once at start, each read in every cycle.
 #include <string.h>
 
-#include "report/report.h"
 #include "sources/sources.h"
+#include "table/table.h"
 
 CFArrayRef hidServices;
 

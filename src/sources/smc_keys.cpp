@@ -1,9 +1,9 @@
 // The SMC temperature keys: found once by walking the SMC's key list, read every cycle.
 #include <string.h>
 
-#include "report/report.h"
 #include "sources/convert.h"
 #include "sources/sources.h"
+#include "table/table.h"
 
 char smcKeys[MAX_SMC_KEYS][5];
 int32_t nSmcKeys;

@@ -12,6 +12,7 @@
 #include "machines.h"
 #include "record/record.h"
 #include "standin/boot.h"
+#include "table/table.h"
 
 extern "C" {
 void *__libc_malloc(size_t size);

@@ -4,6 +4,7 @@
 #include "report/report.h"
 #include "sources/sources.h"
 #include "support.h"
+#include "table/table.h"
 
 class Reply : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/report.h"
+#include "table/table.h"
 
 static const Group *group(const char *id) {
   for (const Group &g : groups)

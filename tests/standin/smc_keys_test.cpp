@@ -6,6 +6,7 @@
 
 #include "boot.h"
 #include "support.h"
+#include "table/table.h"
 
 static std::vector<std::string> stored_keys() {
   std::vector<std::string> keys;

@@ -1,7 +1,7 @@
 // The sensor table and the temperature groups of one sample cycle.
 #include <string.h>
 
-#include "report/report.h"
+#include "table/table.h"
 
 Sensor sensors[MAX_SENSORS];
 int32_t nsensors;
