@@ -16,7 +16,7 @@ SOAK_CYCLES ?= 100000
 EMULATED := $(if $(MACOS),$(filter 1,$(STANDIN)),1)
 
 GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
-JOBS := $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 # The machine the emulating build samples for `make run`; the macOS build reads the real one.
 MACHINE ?= profiles/example-with-fans.profile
 
