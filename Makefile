@@ -115,5 +115,5 @@ fuzz:
 endif
 
 clean:
-	rm -rf build build-asan build-standin build-standin-asan build-fuzz build-bench \
-	  $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(sort build build-asan build-standin build-standin-asan build-fuzz build-bench \
+	  $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD))
