@@ -49,10 +49,14 @@ test: build
 install: plugin
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+NEEDS_CLANG_FORMAT = $(if $(shell command -v clang-format),,$(error $@: clang-format not found (Debian: apt install clang-format; macOS: brew install clang-format)))
+
 format:
+	$(NEEDS_CLANG_FORMAT)
 	clang-format -i $(SOURCES)
 
 format-check:
+	$(NEEDS_CLANG_FORMAT)
 	clang-format --dry-run --Werror $(SOURCES)
 
 lint: $(BUILD)/CMakeCache.txt
