@@ -1,77 +1,123 @@
-# Drives CMake into build/. `make run` builds and samples once; `make test` runs every test.
+# Drives CMake. `make run` builds the plugin alone and samples once; `make test` builds
+# everything and runs every test. STANDIN=1 builds against the emulated Mac in build-standin/:
+# on macOS that is the build in which the whole suite, the benchmarks and the soak run;
+# elsewhere the emulated Mac is the only platform and the switch changes only the folder.
+MACOS := $(filter Darwin,$(shell uname -s))
+ifeq ($(STANDIN),1)
+BUILD ?= build-standin
+ASAN_BUILD ?= build-standin-asan
+PLATFORM_FLAGS := -DVT_STANDIN=ON
+endif
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+SOAK_CYCLES ?= 100000
+# Whether the build emulates a Mac: always off macOS, on macOS with STANDIN=1.
+EMULATED := $(if $(MACOS),$(filter 1,$(STANDIN)),1)
+
 GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
-JOBS := $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
-# The machine the Linux build emulates for `make run`; the macOS build reads the real one.
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+# The machine the emulating build samples for `make run`; the macOS build reads the real one.
 MACHINE ?= profiles/example-with-fans.profile
 
 PREFIX ?= /usr/local
 
-# C and C++ sources of ours, for format and lint.
+# C and C++ sources of ours, for format. `make lint` takes those of src/ that the build
+# compiles (tools/lint.sh).
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null)
-LINT_SOURCES = $(shell find src -name '*.cpp')
 
-.PHONY: all build run test install format format-check lint clean bench
+.PHONY: all build plugin run test install format format-check lint clean bench check fuzz soak
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(GENERATOR) $(PLATFORM_FLAGS) $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The plugin alone: no test framework needed.
+plugin: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps
+
+run: plugin
 	VELMORIN_TEMPS_MACHINE=$(MACHINE) $(BUILD)/velmorin-temps --once
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: build
+install: plugin
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+NEEDS_CLANG_FORMAT = $(if $(shell command -v clang-format),,$(error $@: clang-format not found (Debian: apt install clang-format; macOS: brew install clang-format)))
+
 format:
+	$(NEEDS_CLANG_FORMAT)
 	clang-format -i $(SOURCES)
 
 format-check:
+	$(NEEDS_CLANG_FORMAT)
 	clang-format --dry-run --Werror $(SOURCES)
 
-lint: build
-	clang-tidy -p $(BUILD) --quiet $(LINT_SOURCES)
+lint: $(BUILD)/CMakeCache.txt
+	@tools/lint.sh $(BUILD)
 
-# A Release build of its own with the benchmarks: the sample cycle, then the plugin against a
-# minimal program of the same protocol as whole processes. Needs Google Benchmark.
-BENCH_BUILD ?= build-bench
+# A Release build of its own with the benchmarks: the sample cycle, then (Linux, which has
+# /proc) the plugin against a minimal program of the same protocol as whole processes.
+# Needs Google Benchmark.
+ifeq ($(EMULATED),)
+bench soak:
+	$(error $@: needs the emulating build (make $@ STANDIN=1): it drives the stand-in Mac)
+else
 bench:
-	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON -DBUILD_TESTING=OFF
+	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT_BENCH=ON \
+	  -DBUILD_TESTING=OFF -DVT_STANDIN=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/cycle_bench $(BENCH_FLAGS)
+ifeq ($(MACOS),)
 	$(BENCH_BUILD)/bench/compare $(BENCH_BUILD)/velmorin-temps $(BENCH_BUILD)/bench/minimal \
 	  --frame $(BENCH_BUILD)/bench/minimal-frame --profile profiles/macbook-air-m2.profile
+else
+	@echo "bench: the process comparison reads /proc and runs on Linux only"
+endif
+
+soak: build
+	VT_SOAK_CYCLES=$(SOAK_CYCLES) $(BUILD)/tests/unit_tests --gtest_filter='Soak.*'
+endif
 
 # Reliability (docs/reliability.md): the whole suite in the normal build and again in an
 # AddressSanitizer and UndefinedBehaviorSanitizer build (clang, build-asan/), then every fuzzer
 # for FUZZ_SECONDS (default 60). `make soak` runs the long soak, SOAK_CYCLES sample cycles.
-.PHONY: check fuzz soak
-ASAN_BUILD ?= build-asan
+# Apple's clang has neither LeakSanitizer nor libFuzzer: on macOS the sanitizer run is
+# without leak detection and the fuzzers are left to Linux.
+ifeq ($(MACOS),)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-SOAK_CYCLES ?= 100000
+else
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+endif
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DVT_SANITIZE=ON \
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DVT_SANITIZE=ON $(PLATFORM_FLAGS) \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 
 check: test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+ifeq ($(MACOS),)
 	fuzz/run.sh
+else
+	@echo "check: fuzzers skipped: they need libFuzzer, which Apple's clang lacks (Linux only)"
+endif
 
+ifeq ($(MACOS),)
 fuzz:
 	fuzz/run.sh
-
-soak: build
-	VT_SOAK_CYCLES=$(SOAK_CYCLES) $(BUILD)/tests/unit_tests --gtest_filter='Soak.*'
+else
+fuzz:
+	$(error fuzz: Linux only: the fuzzers need libFuzzer, which Apple's clang lacks)
+endif
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(sort build build-asan build-standin build-standin-asan build-fuzz build-bench \
+	  $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD))

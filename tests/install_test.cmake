@@ -1,5 +1,8 @@
-# Installs the build tree into a fresh prefix and checks the installed layout and program.
-# cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -P install_test.cmake
+# Installs the build tree into a fresh prefix and checks what a user gets there: the layout,
+# a stripped program that answers, links between the installed documents that resolve, and
+# a man page whose paths exist.
+# cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DSTANDIN=<ON|OFF> -DVERSION=<version>
+#       -P install_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -7,30 +10,142 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
+set(doc share/doc/velmorin-temps)
 set(expected
   bin/velmorin-temps
+  share/man/man1/velmorin-temps.1
+  ${doc}/README.md
+  ${doc}/LICENSE
+  ${doc}/docs/protocol.md
+  ${doc}/docs/reliability.md
+  ${doc}/docs/performance.md
+  ${doc}/docs/schema/reply.schema.json
+  ${doc}/docs/schema/handshake.schema.json
+  ${doc}/examples/host.py
+  ${doc}/profiles/README.md
+  ${doc}/profiles/NOTICE)
+set(profiles
   share/velmorin-temps/profiles/example-with-fans.profile
   share/velmorin-temps/profiles/macbook-air-m1.profile
   share/velmorin-temps/profiles/macbook-air-m2.profile
-  share/velmorin-temps/profiles/README.md
-  share/man/man1/velmorin-temps.1
-  share/doc/velmorin-temps/protocol.md
-  share/doc/velmorin-temps/schema/reply.schema.json
-  share/doc/velmorin-temps/schema/handshake.schema.json)
+  share/velmorin-temps/profiles/NOTICE)
+if(STANDIN)
+  list(APPEND expected ${profiles})
+else()
+  foreach(f ${profiles})
+    if(EXISTS ${PREFIX}/${f})
+      message(FATAL_ERROR "installed by a build that does not emulate a Mac: ${f}")
+    endif()
+  endforeach()
+endif()
 foreach(f ${expected})
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env
+# Stripped: no symbol table on Linux; on macOS only the symbols the loader needs.
+set(exe ${PREFIX}/bin/velmorin-temps)
+find_program(READELF readelf)
+find_program(NM nm)
+if(CMAKE_HOST_APPLE AND NM)
+  execute_process(COMMAND ${NM} ${exe} OUTPUT_VARIABLE symbols ERROR_QUIET)
+  if(symbols MATCHES "command_loop")
+    message(FATAL_ERROR "the installed program is not stripped (nm shows command_loop)")
+  endif()
+elseif(NOT CMAKE_HOST_APPLE AND READELF)
+  execute_process(COMMAND ${READELF} -S ${exe} OUTPUT_VARIABLE sections)
+  if(sections MATCHES "\\.symtab" OR sections MATCHES "\\.debug_")
+    message(FATAL_ERROR "the installed program is not stripped:\n${sections}")
+  endif()
+else()
+  message(STATUS "strip not checked: no readelf or nm")
+endif()
+
+# Every relative link [text](target) of every installed Markdown file leads to an installed
+# file or folder. Links in fenced code blocks and in code spans are not links.
+string(ASCII 1 semi)
+string(ASCII 2 open)
+string(ASCII 3 close)
+file(GLOB_RECURSE documents ${PREFIX}/*.md)
+set(broken "")
+foreach(md ${documents})
+  get_filename_component(dir ${md} DIRECTORY)
+  file(READ ${md} text)
+  # As a list of lines, with the characters a CMake list treats specially put aside.
+  string(REPLACE ";" "${semi}" text "${text}")
+  string(REPLACE "[" "${open}" text "${text}")
+  string(REPLACE "]" "${close}" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(fenced FALSE)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^ *(```|~~~)")
+      if(fenced)
+        set(fenced FALSE)
+      else()
+        set(fenced TRUE)
+      endif()
+      continue()
+    endif()
+    if(fenced)
+      continue()
+    endif()
+    string(REGEX REPLACE "`[^`]*`" "" line "${line}")
+    string(REGEX MATCHALL "${open}[^${close}]*${close}\\([^)]*\\)" links "${line}")
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE ".*\\(([^)]*)\\)$" "\\1" target "${link}")
+      string(REGEX REPLACE " .*" "" target "${target}") # a title after the target
+      string(REGEX REPLACE "^<(.*)>$" "\\1" target "${target}")
+      if(target MATCHES "^(https?|mailto):" OR target MATCHES "^#" OR target STREQUAL "")
+        continue()
+      endif()
+      string(REGEX REPLACE "#.*" "" path "${target}")
+      if(IS_ABSOLUTE "${path}" OR NOT EXISTS "${dir}/${path}")
+        file(RELATIVE_PATH where ${PREFIX} ${md})
+        string(APPEND broken "\n  ${where}:${number}: ${target}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  message(FATAL_ERROR "links of installed documents that lead to nothing installed:${broken}")
+endif()
+
+# The man page: this version, no placeholder left, and every path it names under the prefix
+# exists (a path ending in / a folder).
+file(READ ${PREFIX}/share/man/man1/velmorin-temps.1 page)
+string(REPLACE "\\-" "-" page "${page}")
+if(page MATCHES "@[A-Z]+@")
+  message(FATAL_ERROR "the installed man page keeps a placeholder: ${CMAKE_MATCH_0}")
+endif()
+if(NOT page MATCHES "(^|\n)\\.TH [^\n]*\"velmorin-temps ${VERSION}\"")
+  message(FATAL_ERROR "the installed man page's .TH line lacks version ${VERSION}")
+endif()
+string(FIND "${page}" "${PREFIX}/${doc}/docs/protocol.md" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the installed man page does not name ${PREFIX}/${doc}/docs/protocol.md")
+endif()
+string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
+string(REGEX MATCHALL "${prefix_pattern}/[^ \t\n\"',;)]*" paths "${page}")
+foreach(path IN LISTS paths)
+  string(REGEX REPLACE "[.]$" "" path "${path}")
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "the installed man page names ${path}, which is not installed")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VELMORIN_TEMPS_TRACE
+                  --unset=VELMORIN_TEMPS_SIMULATE
                   VELMORIN_TEMPS_MACHINE=${PREFIX}/share/velmorin-temps/profiles/example-with-fans.profile
-                  ${PREFIX}/bin/velmorin-temps --once
+                  ${exe} --once
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(handshake "{\"velmorin_plugin\":1,\"kind\":\"temperatures\",\"version\":\"1.0\"}\n")
+set(handshake "{\"velmorin_plugin\":1,\"kind\":\"temperatures\",\"version\":\"${VERSION}\"}\n")
 string(FIND "${out}" "${handshake}{\"ok\":true," at)
 if(NOT rc EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "the installed plugin misbehaved: status ${rc}\n${out}\n${err}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})
-message(STATUS "installed layout complete, installed plugin answers")
+message(STATUS "installed layout complete and stripped, links and man page paths hold, "
+               "installed plugin answers")

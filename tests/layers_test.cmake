@@ -12,6 +12,7 @@
 # Every #include "..." in src/ is resolved as the compiler does (beside the including file
 # first, then below src/); a file it may not include, one outside src/, one that does not
 # exist or a folder not in the stack fails the test with file and line.
+# The headers the build writes (the version) include nothing and may be included anywhere.
 # cmake -DSRC=<src directory> -P layers_test.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -23,6 +24,7 @@ set(allowed_sources sources table platform)
 set(allowed_table table)
 set(allowed_platform platform profile)
 set(allowed_profile profile)
+set(generated version.h)
 
 if(NOT IS_DIRECTORY "${SRC}")
   message(FATAL_ERROR "SRC=${SRC} is not a directory")
@@ -72,6 +74,8 @@ foreach(file IN LISTS files)
       get_filename_component(target "${dir}/${name}" REALPATH)
     elseif(EXISTS "${src}/${name}" AND NOT IS_DIRECTORY "${src}/${name}")
       get_filename_component(target "${src}/${name}" REALPATH)
+    elseif(name IN_LIST generated)
+      continue() # written by the build (the version), below every folder
     else()
       list(APPEND faults "${where}: \"${name}\" is no file of src/")
       continue()

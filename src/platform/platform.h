@@ -3,11 +3,12 @@
 // On macOS this is IOKit and CoreFoundation themselves, plus our own declarations of the
 // HID event system calls, which IOKit exports but no public header declares. Everywhere else
 // the same names come from the stand-in Mac in standin/, which emulates them from a machine
-// profile. Nothing outside src/platform/ knows which of the two it is talking to. Both also
-// give sysctlbyname, for the names of the machine and its system.
+// profile; a macOS build made with the stand-in (VELMORIN_STANDIN) takes it too. Nothing
+// outside src/platform/ knows which of the two it is talking to. Both also give sysctlbyname,
+// for the names of the machine and its system.
 #pragma once
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(VELMORIN_STANDIN)
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKit/IOKitLib.h>

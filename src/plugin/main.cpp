@@ -8,6 +8,7 @@
 #include "plugin/plugin.h"
 #include "report/report.h"
 #include "sources/sources.h"
+#include "version.h"
 
 int main(int argc, char **argv) {
   pthread_t watchdogThread;
@@ -21,7 +22,8 @@ int main(int argc, char **argv) {
   if (smc != 0)
     smc_discover_keys();
 
-  printf("{\"velmorin_plugin\":%d,\"kind\":\"temperatures\",\"version\":\"%s\"}\n", 1, "1.0");
+  printf("{\"velmorin_plugin\":%d,\"kind\":\"temperatures\",\"version\":\"%s\"}\n", 1,
+         VELMORIN_TEMPS_VERSION);
   fflush(stdout);
 
   if (argc > 1 && strcmp(argv[1], "--once") == 0) {

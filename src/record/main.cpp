@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "record/record.h"
+#include "version.h"
 
 static const char USAGE[] = "usage: velmorin-temps-record [-o FILE]\n";
 

@@ -10,7 +10,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(__APPLE__)
+#include <libproc.h>
+#else
 #include <sys/syscall.h>
+#endif
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,6 +37,30 @@ static double now() {
   return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
+#if defined(__APPLE__)
+// macOS has no /proc: the kernel's task and file-descriptor records of the process, into
+// buffers on the stack. pid is "self" or a process id in decimal.
+static int pid_of(const char *pid) {
+  return strcmp(pid, "self") == 0 ? (int)getpid() : (int)strtol(pid, nullptr, 10);
+}
+
+// Resident set of a process in KiB; -1 if unreadable.
+static long rss_kib(const char *pid) {
+  proc_taskinfo info;
+  if (proc_pidinfo(pid_of(pid), PROC_PIDTASKINFO, 0, &info, sizeof info) != (int)sizeof info)
+    return -1;
+  return (long)(info.pti_resident_size / 1024);
+}
+
+// Open file descriptors of a process (at most 256 are counted); -1 if unreadable.
+static long open_fds(const char *pid) {
+  proc_fdinfo fds[256];
+  int bytes = proc_pidinfo(pid_of(pid), PROC_PIDLISTFDS, 0, fds, sizeof fds);
+  if (bytes <= 0)
+    return -1;
+  return bytes / (int)PROC_PIDLISTFD_SIZE;
+}
+#else
 // The figures are read with open, read and getdents64 into buffers on the stack: no stdio,
 // no malloc, so that measuring does not itself move the resident set.
 
@@ -79,6 +107,7 @@ static long open_fds(const char *pid) {
   close(dir);
   return strcmp(pid, "self") == 0 ? n - 1 : n;
 }
+#endif
 
 struct Figures {
   long rss, fds, live;

@@ -70,6 +70,8 @@ void CFRelease(CFTypeRef object); // NULL or an object already freed: abort with
 
 // IOKit.
 extern const mach_port_t kIOMainPortDefault;
+// Renamed so that on macOS it cannot collide with libSystem's own mach_task_self_.
+#define mach_task_self_ standin_mach_task_self_
 extern mach_port_t mach_task_self_;
 
 CFMutableDictionaryRef IOServiceMatching(const char *name);
