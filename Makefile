@@ -26,7 +26,8 @@ PREFIX ?= /usr/local
 # compiles (tools/lint.sh).
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null)
 
-.PHONY: all build plugin run test install format format-check lint clean bench check fuzz soak
+.PHONY: all build plugin programs run record test install format format-check lint clean bench \
+  check fuzz soak
 
 all: build
 
@@ -43,10 +44,21 @@ plugin: $(BUILD)/CMakeCache.txt
 run: plugin
 	VELMORIN_TEMPS_MACHINE=$(MACHINE) $(BUILD)/velmorin-temps --once
 
+# The plugin and the recorder, what `make install` installs.
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps velmorin-temps-record
+
+# This Mac (in the emulating build, MACHINE) written as a profile.
+RECORDING ?= my-mac.profile
+record: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps-record
+	VELMORIN_TEMPS_MACHINE=$(MACHINE) $(BUILD)/velmorin-temps-record -o $(RECORDING)
+	@echo "record: wrote $(RECORDING)"
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: plugin
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 NEEDS_CLANG_FORMAT = $(if $(shell command -v clang-format),,$(error $@: clang-format not found (Debian: apt install clang-format; macOS: brew install clang-format)))

@@ -13,7 +13,9 @@ endif()
 set(doc share/doc/velmorin-temps)
 set(expected
   bin/velmorin-temps
+  bin/velmorin-temps-record
   share/man/man1/velmorin-temps.1
+  share/man/man1/velmorin-temps-record.1
   ${doc}/README.md
   ${doc}/LICENSE
   ${doc}/docs/protocol.md
@@ -46,21 +48,24 @@ endforeach()
 
 # Stripped: no symbol table on Linux; on macOS only the symbols the loader needs.
 set(exe ${PREFIX}/bin/velmorin-temps)
+set(recorder ${PREFIX}/bin/velmorin-temps-record)
 find_program(READELF readelf)
 find_program(NM nm)
-if(CMAKE_HOST_APPLE AND NM)
-  execute_process(COMMAND ${NM} ${exe} OUTPUT_VARIABLE symbols ERROR_QUIET)
-  if(symbols MATCHES "command_loop")
-    message(FATAL_ERROR "the installed program is not stripped (nm shows command_loop)")
+foreach(program ${exe} ${recorder})
+  if(CMAKE_HOST_APPLE AND NM)
+    execute_process(COMMAND ${NM} ${program} OUTPUT_VARIABLE symbols ERROR_QUIET)
+    if(symbols MATCHES "smc_open")
+      message(FATAL_ERROR "${program} is not stripped (nm shows smc_open)")
+    endif()
+  elseif(NOT CMAKE_HOST_APPLE AND READELF)
+    execute_process(COMMAND ${READELF} -S ${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "\\.symtab" OR sections MATCHES "\\.debug_")
+      message(FATAL_ERROR "${program} is not stripped:\n${sections}")
+    endif()
+  else()
+    message(STATUS "strip not checked: no readelf or nm")
   endif()
-elseif(NOT CMAKE_HOST_APPLE AND READELF)
-  execute_process(COMMAND ${READELF} -S ${exe} OUTPUT_VARIABLE sections)
-  if(sections MATCHES "\\.symtab" OR sections MATCHES "\\.debug_")
-    message(FATAL_ERROR "the installed program is not stripped:\n${sections}")
-  endif()
-else()
-  message(STATUS "strip not checked: no readelf or nm")
-endif()
+endforeach()
 
 # Every relative link [text](target) of every installed Markdown file leads to an installed
 # file or folder. Links in fenced code blocks and in code spans are not links.
@@ -113,26 +118,33 @@ if(broken)
   message(FATAL_ERROR "links of installed documents that lead to nothing installed:${broken}")
 endif()
 
-# The man page: this version, no placeholder left, and every path it names under the prefix
+# The man pages: this version, no placeholder left, and every path they name under the prefix
 # exists (a path ending in / a folder).
-file(READ ${PREFIX}/share/man/man1/velmorin-temps.1 page)
-string(REPLACE "\\-" "-" page "${page}")
-if(page MATCHES "@[A-Z]+@")
-  message(FATAL_ERROR "the installed man page keeps a placeholder: ${CMAKE_MATCH_0}")
-endif()
-if(NOT page MATCHES "(^|\n)\\.TH [^\n]*\"velmorin-temps ${VERSION}\"")
-  message(FATAL_ERROR "the installed man page's .TH line lacks version ${VERSION}")
-endif()
-string(FIND "${page}" "${PREFIX}/${doc}/docs/protocol.md" at)
-if(at LESS 0)
-  message(FATAL_ERROR "the installed man page does not name ${PREFIX}/${doc}/docs/protocol.md")
-endif()
 string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
-string(REGEX MATCHALL "${prefix_pattern}/[^ \t\n\"',;)]*" paths "${page}")
-foreach(path IN LISTS paths)
-  string(REGEX REPLACE "[.]$" "" path "${path}")
-  if(NOT EXISTS "${path}")
-    message(FATAL_ERROR "the installed man page names ${path}, which is not installed")
+foreach(name velmorin-temps velmorin-temps-record)
+  file(READ ${PREFIX}/share/man/man1/${name}.1 page)
+  string(REPLACE "\\-" "-" page "${page}")
+  if(page MATCHES "@[A-Z]+@")
+    message(FATAL_ERROR "the installed ${name}.1 keeps a placeholder: ${CMAKE_MATCH_0}")
+  endif()
+  if(NOT page MATCHES "(^|\n)\\.TH [^\n]*\"velmorin-temps ${VERSION}\"")
+    message(FATAL_ERROR "the installed ${name}.1's .TH line lacks version ${VERSION}")
+  endif()
+  string(REGEX MATCHALL "${prefix_pattern}/[^ \t\n\"',;)]*" paths "${page}")
+  if(NOT paths)
+    message(FATAL_ERROR "the installed ${name}.1 names no installed path")
+  endif()
+  foreach(path IN LISTS paths)
+    string(REGEX REPLACE "[.]$" "" path "${path}")
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "the installed ${name}.1 names ${path}, which is not installed")
+    endif()
+  endforeach()
+  if(name STREQUAL "velmorin-temps")
+    string(FIND "${page}" "${PREFIX}/${doc}/docs/protocol.md" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "the installed man page does not name ${PREFIX}/${doc}/docs/protocol.md")
+    endif()
   endif()
 endforeach()
 
@@ -146,6 +158,17 @@ string(FIND "${out}" "${handshake}{\"ok\":true," at)
 if(NOT rc EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "the installed plugin misbehaved: status ${rc}\n${out}\n${err}")
 endif()
+# The installed recorder writes the machine: in an emulating build, the installed profile.
+if(STANDIN)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VELMORIN_TEMPS_TRACE
+                    VELMORIN_TEMPS_MACHINE=${PREFIX}/share/velmorin-temps/profiles/example-with-fans.profile
+                    ${recorder}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${out}" "\nsmc \"FNum\" \"ui8 \" 1 =2\n" at)
+  if(NOT rc EQUAL 0 OR at LESS 0 OR NOT err STREQUAL "")
+    message(FATAL_ERROR "the installed recorder misbehaved: status ${rc}\n${out}\n${err}")
+  endif()
+endif()
 file(REMOVE_RECURSE ${PREFIX})
 message(STATUS "installed layout complete and stripped, links and man page paths hold, "
-               "installed plugin answers")
+               "installed plugin and recorder answer")
