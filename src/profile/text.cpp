@@ -74,7 +74,9 @@ void out_quoted(Out &o, const uint8_t *bytes, size_t n, size_t limit) {
       out_bytes(o, escaped, 2);
       i++;
     } else if (c < 0x20 || c == 0x7F || seq == 0) {
-      out_format(o, "\\x%02x", unsigned(c));
+      static const char digits[] = "0123456789abcdef";
+      char escaped[4] = {'\\', 'x', digits[c >> 4], digits[c & 0xF]};
+      out_bytes(o, escaped, 4);
       i++;
     } else {
       out_bytes(o, bytes + i, seq);
