@@ -39,8 +39,9 @@ if(NOT other_rc EQUAL 1 OR NOT other MATCHES "sensors differ:.*fans differ:")
 endif()
 
 run(cpu ${CMAKE_COMMAND} -E env VELMORIN_TEMPS_MACHINE=${m2}
-    ${PYTHON} ${SOURCE}/tools/cpu_per_sample.py ${PLUGIN} --samples 20 --runs 1)
-if(NOT cpu_rc EQUAL 0 OR NOT cpu MATCHES "^cpu per sample: [0-9]+ us \\(user [0-9]+ us, system")
+    ${PYTHON} ${SOURCE}/tools/cpu_per_sample.py ${PLUGIN} --samples 100 --runs 3)
+# The figure is a difference of two measurements: near 0 it may come out below it.
+if(NOT cpu_rc EQUAL 0 OR NOT cpu MATCHES "^cpu per sample: -?[0-9]+ us \\(user -?[0-9]+ us, system")
   message(FATAL_ERROR "cpu_per_sample.py (status ${cpu_rc}):\n${cpu}")
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""CPU time the plugin spends per sample: N samples against none, the difference divided by N,
-each run as a whole process whose user and system time the kernel counts. The median of
---runs rounds is printed in microseconds.
+"""CPU time the plugin spends per sample: processes answering N samples against processes
+answering none, each a whole process whose CPU time the kernel counts. The totals of --runs
+rounds are compared, and the difference divided by the samples is printed in microseconds; the
+split into user and system time (which the kernel only estimates) is for information.
 
 usage: cpu_per_sample.py PLUGIN [--samples N] [--runs R]
 """
 import argparse
 import os
-import statistics
 import sys
 
 
@@ -45,17 +45,18 @@ def main():
     args = parser.parse_args()
     if not 1 <= args.samples < 1000:
         parser.error("--samples must be from 1 to 999")
-    per_sample, user, system = [], [], []
+    totals = {args.samples: [0.0, 0.0], 0: [0.0, 0.0]}
     for _ in range(args.runs):
-        u1, s1 = run(args.plugin, args.samples)
-        u0, s0 = run(args.plugin, 0)
-        user.append((u1 - u0) / args.samples)
-        system.append((s1 - s0) / args.samples)
-        per_sample.append(user[-1] + system[-1])
-    m = statistics.median
-    print(f"cpu per sample: {m(per_sample) * 1e6:.0f} us (user {m(user) * 1e6:.0f} us, system "
-          f"{m(system) * 1e6:.0f} us), median of {args.runs} runs of {args.samples} samples "
-          f"against none")
+        for samples in (args.samples, 0):
+            user, system = run(args.plugin, samples)
+            totals[samples][0] += user
+            totals[samples][1] += system
+    n = args.runs * args.samples
+    user = (totals[args.samples][0] - totals[0][0]) / n
+    system = (totals[args.samples][1] - totals[0][1]) / n
+    print(f"cpu per sample: {(user + system) * 1e6:.0f} us (user {user * 1e6:.0f} us, system "
+          f"{system * 1e6:.0f} us), {args.runs} runs of {args.samples} samples against runs of "
+          f"none")
     return 0
 
 

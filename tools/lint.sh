@@ -7,7 +7,7 @@ set -u
 build=${1:-build}
 db=$build/compile_commands.json
 if ! command -v clang-tidy >/dev/null 2>&1; then
-  echo "lint: clang-tidy not found (Debian: apt install clang-tidy; macOS: brew install llvm)"
+  echo "lint: clang-tidy not found (Debian: apt install clang-tidy; macOS: brew install llvm, then put \$(brew --prefix llvm)/bin on the PATH)"
   exit 1
 fi
 if [ ! -f "$db" ]; then

@@ -48,6 +48,11 @@ int main(int argc, char **argv) {
     }
   }
 
+  // The machine first: in the emulating build that loads its profile, which may be the very
+  // file about to be written.
+  RecordSummary summary;
+  record_read(&summary);
+
   FILE *out = stdout;
   if (path != nullptr) {
     out = fopen(path, "w");
@@ -69,8 +74,7 @@ int main(int argc, char **argv) {
     snprintf(date, sizeof date, "unknown");
 
   RecordHeader header = {machine, os, date, VELMORIN_TEMPS_VERSION};
-  RecordSummary summary;
-  int written = record_machine(out, &header, &summary);
+  int written = record_write(out, &header, &summary);
   int error = errno;
   if (out != stdout && fclose(out) != 0 && written) {
     written = 0;

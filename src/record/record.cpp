@@ -4,8 +4,6 @@
 
 #include <string.h>
 
-#include <iterator>
-
 #include "profile/numbers.h"
 #include "profile/text.h"
 #include "sources/convert.h"
@@ -32,8 +30,8 @@ struct KeyRecord {
   uint8_t data[32];
 };
 
-// Keys read by name beyond the walk: "#KEY" and the fan and power keys of the reply.
-constexpr uint32_t MAX_BY_NAME = 15;
+// Keys read by name beyond the walk: "#KEY", the fan count, each fan's three keys, the power.
+constexpr uint32_t MAX_BY_NAME = 1 + 1 + 3 * SMC_MAX_FANS + 1;
 constexpr uint32_t MAX_RECORDS = RECORD_MAX_LINES + MAX_BY_NAME;
 constexpr uint32_t NO_KEY = UINT32_MAX; // the line of a failed index
 
@@ -51,12 +49,7 @@ uint16_t slots[SLOTS];
 
 uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> 18 & (SLOTS - 1); }
 
-constexpr uint32_t code_of(const char (&text)[5]) {
-  return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 |
-         uint32_t(uint8_t(text[2])) << 8 | uint32_t(uint8_t(text[3]));
-}
-
-constexpr uint32_t TYPE_TEXT = code_of("ch8*");
+constexpr uint32_t TYPE_TEXT = smc_code("ch8*");
 constexpr uint8_t RESULT_NOT_FOUND = 0x84;
 
 // Key info, then a read with the size it gave: one of each per key, whatever they answer, so
@@ -148,18 +141,27 @@ bool key_exists(const KeyRecord &r) {
   return !(r.state == KEY_READ && r.infoResult == RESULT_NOT_FOUND);
 }
 
-void add_by_name(RecordSummary *summary) {
-  static const char *const names[] = {"FNum", "F0Ac", "F0Mn", "F0Mx", "F1Ac", "F1Mn", "F1Mx",
-                                      "F2Ac", "F2Mn", "F2Mx", "F3Ac", "F3Mn", "F3Mx", "PSTR"};
-  static_assert(std::size(names) + 1 == MAX_BY_NAME);
-  for (const char *name : names) {
-    const unsigned char *n = reinterpret_cast<const unsigned char *>(name);
-    uint32_t r = read_key(uint32_t(n[0]) << 24 | uint32_t(n[1]) << 16 | uint32_t(n[2]) << 8 | n[3]);
-    if (r != NO_KEY && !records[r].walked && key_exists(records[r])) {
-      add_line(r);
-      summary->byName++;
-    }
+void add_by_name_key(uint32_t key, RecordSummary *summary) {
+  uint32_t r = read_key(key);
+  if (r != NO_KEY && !records[r].walked && key_exists(records[r])) {
+    add_line(r);
+    summary->byName++;
   }
+}
+
+// The keys the reply reads by name, formed as the reply forms them.
+void add_by_name(RecordSummary *summary) {
+  add_by_name_key(smc_code("FNum"), summary);
+  for (int fan = 0; fan < SMC_MAX_FANS; fan++) {
+    char key[5];
+    snprintf(key, sizeof key, "F%dAc", fan);
+    add_by_name_key(smc_code(key), summary);
+    snprintf(key, sizeof key, "F%dMn", fan);
+    add_by_name_key(smc_code(key), summary);
+    snprintf(key, sizeof key, "F%dMx", fan);
+    add_by_name_key(smc_code(key), summary);
+  }
+  add_by_name_key(smc_code("PSTR"), summary);
 }
 
 // "#KEY" needs a line of its own only where no index gave it and the stand-in's implicit
@@ -170,7 +172,7 @@ void add_key_count_key(uint32_t record, RecordSummary *summary) {
     return;
   uint8_t implicit[32] = {uint8_t(nLines >> 24), uint8_t(nLines >> 16), uint8_t(nLines >> 8),
                           uint8_t(nLines)};
-  if (r.state == KEY_READ && r.type == code_of("ui32") && r.size == 4 && r.infoResult == 0 &&
+  if (r.state == KEY_READ && r.type == smc_code("ui32") && r.size == 4 && r.infoResult == 0 &&
       r.readResult == 0 && memcmp(r.data, implicit, sizeof implicit) == 0)
     return;
   add_line(record);
@@ -184,7 +186,7 @@ void read_smc(RecordSummary *summary) {
   if (smc == 0)
     return;
   summary->smcService = 1;
-  uint32_t countRecord = read_key(code_of("#KEY"));
+  uint32_t countRecord = read_key(smc_code("#KEY"));
   uint32_t count = 0;
   summary->keyCountRead = key_count(records[countRecord], &count);
   summary->keyCount = count;
@@ -301,19 +303,17 @@ void put_smc_line(FILE *out, uint32_t record) {
   put_line(out, o);
 }
 
-constexpr int64_t EVENT_TEMPERATURE = 15;
-constexpr uint32_t FIELD_TEMPERATURE_LEVEL = uint32_t(EVENT_TEMPERATURE << 16);
 char nameBuffer[NAME_BYTES];
 
 // One service: its "Product" name and one temperature event, each copied once.
 void put_hid_line(FILE *out, IOHIDServiceClientRef service, RecordSummary *summary) {
   Out o = line();
   profile::out_text(o, "hid ");
-  IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, EVENT_TEMPERATURE, nullptr, 0);
+  IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, HID_EVENT_TEMPERATURE, nullptr, 0);
   if (event == nullptr) {
     profile::out_text(o, "-");
   } else {
-    profile::format_double(o, IOHIDEventGetFloatValue(event, FIELD_TEMPERATURE_LEVEL));
+    profile::format_double(o, IOHIDEventGetFloatValue(event, HID_FIELD_TEMPERATURE_LEVEL));
     CFRelease(event);
   }
   profile::out_text(o, " ");
@@ -337,11 +337,14 @@ void put_hid_line(FILE *out, IOHIDServiceClientRef service, RecordSummary *summa
 
 } // namespace
 
-int record_machine(FILE *out, const RecordHeader *header, RecordSummary *summary) {
+void record_read(RecordSummary *summary) {
   *summary = RecordSummary{};
-  writeOk = 1;
   hid_open();
   read_smc(summary);
+}
+
+int record_write(FILE *out, const RecordHeader *header, RecordSummary *summary) {
+  writeOk = 1;
   long services = hidServices != nullptr ? long(CFArrayGetCount(hidServices)) : 0;
   put_header(out, header, summary, services);
   for (uint32_t i = 0; i < nLines; i++)
@@ -359,4 +362,9 @@ int record_machine(FILE *out, const RecordHeader *header, RecordSummary *summary
   if (fflush(out) != 0 || ferror(out))
     writeOk = 0;
   return writeOk;
+}
+
+int record_machine(FILE *out, const RecordHeader *header, RecordSummary *summary) {
+  record_read(summary);
+  return record_write(out, header, summary);
 }

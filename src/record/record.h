@@ -31,6 +31,10 @@ struct RecordHeader {
   const char *version;
 };
 
-// Opens the HID services and the SMC, reads the machine once and writes it to out. Returns 1
-// when everything was written, 0 on a write error; summary is filled in either way.
+// Opens the HID services and the SMC and reads the SMC's keys, once.
+void record_read(RecordSummary *summary);
+// Writes what record_read read to out, reading each HID service once on the way. Returns 1
+// when everything was written, 0 on a write error.
+int record_write(FILE *out, const RecordHeader *header, RecordSummary *summary);
+// Both, in that order.
 int record_machine(FILE *out, const RecordHeader *header, RecordSummary *summary);

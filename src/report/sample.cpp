@@ -7,8 +7,6 @@
 #include "sources/sources.h"
 #include "table/table.h"
 
-enum { MAX_FANS = 4 };
-
 static void put_groups(void) {
   const char *sep = "";
   for (const Group &g : groups) {
@@ -34,7 +32,7 @@ static void put_fans(void) {
   int32_t nfans = count_i32(fanCount);
 
   const char *sep = "";
-  for (int i = 0; i < nfans && i < MAX_FANS; i++) {
+  for (int i = 0; i < nfans && i < SMC_MAX_FANS; i++) {
     char key[5];
     double rpm;
     double min = -1.0;

@@ -8,8 +8,6 @@ CFArrayRef hidServices;
 
 constexpr int32_t USAGE_PAGE_VENDOR = 0xff00;
 constexpr int32_t USAGE_TEMPERATURE = 5;
-constexpr int64_t EVENT_TEMPERATURE = 15;
-constexpr uint32_t FIELD_TEMPERATURE_LEVEL = (uint32_t)(EVENT_TEMPERATURE << 16);
 
 void hid_open(void) {
   IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(kCFAllocatorDefault);
@@ -70,10 +68,10 @@ void hid_sample_services(void) {
     if (strstr(name, "tcal") != nullptr)
       continue;
 
-    IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, EVENT_TEMPERATURE, nullptr, 0);
+    IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, HID_EVENT_TEMPERATURE, nullptr, 0);
     if (event == nullptr)
       continue;
-    double c = IOHIDEventGetFloatValue(event, FIELD_TEMPERATURE_LEVEL);
+    double c = IOHIDEventGetFloatValue(event, HID_FIELD_TEMPERATURE_LEVEL);
     CFRelease(event);
 
     add(name, name_group(name), "hid", c);

@@ -5,17 +5,12 @@
 
 uint32_t smc;
 
-constexpr uint32_t fourcc(const char (&s)[5]) {
-  return (uint32_t)(unsigned char)s[0] << 24 | (uint32_t)(unsigned char)s[1] << 16 |
-         (uint32_t)(unsigned char)s[2] << 8 | (uint32_t)(unsigned char)s[3];
-}
-
-constexpr uint32_t TYPE_FLT = fourcc("flt ");
-constexpr uint32_t TYPE_UI8 = fourcc("ui8 ");
-constexpr uint32_t TYPE_UI16 = fourcc("ui16");
-constexpr uint32_t TYPE_UI32 = fourcc("ui32");
-constexpr uint32_t TYPE_FPE2 = fourcc("fpe2");
-constexpr uint32_t TYPE_SP78 = fourcc("sp78");
+constexpr uint32_t TYPE_FLT = smc_code("flt ");
+constexpr uint32_t TYPE_UI8 = smc_code("ui8 ");
+constexpr uint32_t TYPE_UI16 = smc_code("ui16");
+constexpr uint32_t TYPE_UI32 = smc_code("ui32");
+constexpr uint32_t TYPE_FPE2 = smc_code("fpe2");
+constexpr uint32_t TYPE_SP78 = smc_code("sp78");
 
 void smc_open(void) {
   // IOServiceGetMatchingService takes over the dictionary.

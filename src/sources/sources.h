@@ -37,12 +37,24 @@ static_assert(offsetof(SmcParam, command) == 42);
 static_assert(offsetof(SmcParam, index) == 44);
 static_assert(offsetof(SmcParam, data) == 48);
 
+// Four characters as an SMC code: the first in the most significant byte.
+constexpr uint32_t smc_code(const char (&text)[5]) {
+  return (uint32_t)(unsigned char)text[0] << 24 | (uint32_t)(unsigned char)text[1] << 16 |
+         (uint32_t)(unsigned char)text[2] << 8 | (uint32_t)(unsigned char)text[3];
+}
+
 constexpr uint8_t SMC_CMD_READ_VALUE = 5;
 constexpr uint8_t SMC_CMD_KEY_BY_INDEX = 8;
 constexpr uint8_t SMC_CMD_KEY_INFO = 9;
 constexpr uint32_t SMC_SELECTOR = 2;
 
 enum { MAX_SMC_KEYS = 600 };
+// The reply's fans: at most this many, keys F0Ac to F3Mx.
+enum { SMC_MAX_FANS = 4 };
+
+// The temperature event of a HID service, and its level field (degrees Celsius).
+constexpr int64_t HID_EVENT_TEMPERATURE = 15;
+constexpr uint32_t HID_FIELD_TEMPERATURE_LEVEL = (uint32_t)(HID_EVENT_TEMPERATURE << 16);
 
 extern uint32_t smc;                  // connection handle; 0 when there is no SMC
 extern char smcKeys[MAX_SMC_KEYS][5]; // four characters and a zero byte each

@@ -9,6 +9,7 @@
 
 #include "standin/standin_support.h"
 #include "support.h"
+#include "version.h"
 
 using namespace standin_test;
 
@@ -122,8 +123,9 @@ void expect_only_reads(const std::string &trace) {
     std::string command, key;
     fields >> command >> key;
     EXPECT_TRUE(command == "8" || command == "9" || command == "5") << line;
-    if (command == "9")
+    if (command == "9") {
       EXPECT_EQ(++infos[key], 1) << "key info asked twice: " << line;
+    }
   }
 }
 
@@ -186,8 +188,9 @@ TEST(Record, HeaderNamesTheMachineTheCountsAndTheZeroedKeys) {
   std::string profile = temp_file(FAILURES);
   std::string out = record(profile).out;
   std::string header = out.substr(0, out.find("\nsmc ") + 1);
-  std::string start = "# velmorin-temps-record 1.0: a recording of one machine, every value as "
-                      "read at one moment\n# machine: \"stand-in Mac: " +
+  std::string start = std::string("# velmorin-temps-record ") + VELMORIN_TEMPS_VERSION +
+                      ": a recording of one machine, every value as read at one moment\n"
+                      "# machine: \"stand-in Mac: " +
                       profile + "\"\n# os: \"";
   EXPECT_EQ(header.rfind(start, 0), 0u) << header;
   EXPECT_NE(header.find("\n# date: \"20"), std::string::npos) << header;
@@ -226,6 +229,14 @@ TEST(Record, WritesTheFileGivenWithO) {
   EXPECT_EQ(strip_comments(read_file(path)), FAILURES_RECORDED);
 }
 
+// The machine is read before the output is opened: a profile recorded over itself.
+TEST(Record, TheProfileItselfCanBeTheOutput) {
+  std::string path = temp_file(FAILURES);
+  RunResult r = run_program(VT_RECORD_EXE, {"-o", path}, "", {"VELMORIN_TEMPS_MACHINE=" + path});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(strip_comments(read_file(path)), FAILURES_RECORDED);
+}
+
 struct BadOutput {
   const char *path;
   const char *err;
@@ -233,10 +244,12 @@ struct BadOutput {
 
 TEST(Record, AnOutputThatCannotBeWrittenIsOneLineAndStatus1) {
   const BadOutput cases[] = {
-      {"/nonexistent-dir/x.profile",
-       "velmorin-temps-record: cannot write /nonexistent-dir/x.profile: No such file or "
-       "directory\n"},
-      {"/dev/full", "velmorin-temps-record: cannot write /dev/full: No space left on device\n"},
+    {"/nonexistent-dir/x.profile",
+     "velmorin-temps-record: cannot write /nonexistent-dir/x.profile: No such file or "
+     "directory\n"},
+#if defined(__linux__)
+    {"/dev/full", "velmorin-temps-record: cannot write /dev/full: No space left on device\n"},
+#endif
   };
   std::string profile = profile_path("macbook-air-m2.profile");
   for (const BadOutput &c : cases) {
