@@ -58,7 +58,8 @@ static bool plain_enough(const char *text, int precision, int maxPrecision) {
   return exponent < -4 || exponent >= maxPrecision;
 }
 
-uint32_t nan_float_bits(void) { return float_bits(float(double(NAN))); }
+// The bits of the "flt " value that nan encodes to.
+static uint32_t nan_float_bits(void) { return float_bits(float(double(NAN))); }
 
 // "flt " data: a little-endian IEEE single.
 static uint32_t float_at(const uint8_t *data) {

@@ -22,9 +22,6 @@ struct NumberType {
 };
 const NumberType *number_type(uint32_t type);
 
-// The bits of the "flt " value that nan encodes to.
-uint32_t nan_float_bits(void);
-
 // Writes the number encoded data holds for this type (one of number_type's), in a form that
 // encodes to the same bytes.
 void format_number(Out &o, uint32_t type, const uint8_t *data);

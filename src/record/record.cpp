@@ -274,11 +274,12 @@ uint32_t stand_in_record(void) {
   return NO_KEY;
 }
 
-void put_smc_line(FILE *out, uint32_t record) {
+// record is a line's record; standIn, the one a failed index's line copies, or NO_KEY.
+void put_smc_line(FILE *out, uint32_t record, uint32_t standIn) {
   Out o = line();
   profile::out_text(o, "smc ");
   if (record == NO_KEY)
-    record = stand_in_record();
+    record = standIn;
   if (record == NO_KEY) {
     profile::out_code(o, 0);
     profile::out_text(o, " ");
@@ -347,8 +348,9 @@ int record_write(FILE *out, const RecordHeader *header, RecordSummary *summary) 
   writeOk = 1;
   long services = hidServices != nullptr ? long(CFArrayGetCount(hidServices)) : 0;
   put_header(out, header, summary, services);
+  uint32_t standIn = stand_in_record();
   for (uint32_t i = 0; i < nLines; i++)
-    put_smc_line(out, lineRecord[i]);
+    put_smc_line(out, lineRecord[i], standIn);
   for (uint32_t i = 0; i < nIndexFails; i++) {
     Out o = line();
     profile::out_format(o, "smc-index-fail %u", indexFails[i]);
