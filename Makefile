@@ -17,8 +17,10 @@ EMULATED := $(if $(MACOS),$(filter 1,$(STANDIN)),1)
 
 GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
-# The machine the emulating build samples for `make run`; the macOS build reads the real one.
+# The machine the emulating build samples for `make run` and records for `make record`. A
+# build against the real machine reads the Mac and is given no profile.
 MACHINE ?= profiles/example-with-fans.profile
+MACHINE_ENV = $(if $(EMULATED),VELMORIN_TEMPS_MACHINE=$(MACHINE) )
 
 PREFIX ?= /usr/local
 
@@ -42,7 +44,7 @@ plugin: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps
 
 run: plugin
-	VELMORIN_TEMPS_MACHINE=$(MACHINE) $(BUILD)/velmorin-temps --once
+	$(MACHINE_ENV)$(BUILD)/velmorin-temps --once
 
 # The plugin and the recorder, what `make install` installs.
 programs: $(BUILD)/CMakeCache.txt
@@ -52,7 +54,7 @@ programs: $(BUILD)/CMakeCache.txt
 RECORDING ?= my-mac.profile
 record: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps-record
-	VELMORIN_TEMPS_MACHINE=$(MACHINE) $(BUILD)/velmorin-temps-record -o $(RECORDING)
+	$(MACHINE_ENV)$(BUILD)/velmorin-temps-record -o $(RECORDING)
 	@echo "record: wrote $(RECORDING)"
 
 test: build

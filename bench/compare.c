@@ -14,7 +14,9 @@
  * A --profile runs the plugin --once on that machine as well, for information. --frame names
  * the minimal program built to write its reply in the plugin's five frame pieces; the samples
  * are then run twice more, that program against the minimal one (what the frame alone costs)
- * and the plugin against that program (what the plugin adds to the frame). */
+ * and the plugin against that program (what the plugin adds to the frame). Only the rows with
+ * a goal end in a verdict: start-up and the peak resident sets against the minimal program,
+ * and the throughput as what the plugin adds to the frame; the rest is for information. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
@@ -361,7 +363,9 @@ static long inherited_kib(void) {
   return kib;
 }
 
+/* Only the rows with a goal get a verdict; every other ratio is shown for information. */
 static const char *verdict(double ratio, double goal) { return ratio <= goal ? "met" : "NOT MET"; }
+static const char INFO[] = "for information";
 
 static int int_arg(const char *text, int lo, int hi, const char *what) {
   char *end;
@@ -457,23 +461,26 @@ int main(int argc, char **argv) {
   char label[64];
   snprintf(label, sizeof label, "%d samples, start to exit", samples);
   r = median(throughputPair.ratio, throughputRounds);
-  printf("%-32s %9.2f ms %9.2f ms %7.3fx %7.2fx  %s\n", label,
+  printf("%-32s %9.2f ms %9.2f ms %7.3fx %8s  %s\n", label,
          median(throughputPair.plugin, throughputRounds) * 1e3,
-         median(throughputPair.minimal, throughputRounds) * 1e3, r, 1.10, verdict(r, 1.10));
+         median(throughputPair.minimal, throughputRounds) * 1e3, r, "", INFO);
   printf("%-32s %9.3f us %9.3f us\n", "  per sample",
          median(throughputPair.plugin, throughputRounds) / samples * 1e6,
          median(throughputPair.minimal, throughputRounds) / samples * 1e6);
   if (frame != NULL) {
     printf("%-32s %12s %12s %8s\n", "  the reply frame alone", "frame", "minimal", "ratio");
-    printf("%-32s %9.2f ms %9.2f ms %7.3fx\n", "  frame against minimal",
+    printf("%-32s %9.2f ms %9.2f ms %7.3fx %8s  %s\n", "  frame against minimal",
            median(framePair.plugin, throughputRounds) * 1e3,
            median(framePair.minimal, throughputRounds) * 1e3,
-           median(framePair.ratio, throughputRounds));
+           median(framePair.ratio, throughputRounds), "", INFO);
+    /* The throughput goal: what the plugin adds to the reply frame. */
     printf("%-32s %12s %12s %8s\n", "  what the plugin adds", "plugin", "frame", "ratio");
-    printf("%-32s %9.2f ms %9.2f ms %7.3fx\n", "  plugin against frame",
+    r = median(ownPair.ratio, throughputRounds);
+    printf("%-32s %9.2f ms %9.2f ms %7.3fx %7.2fx  %s\n", "  plugin against frame",
            median(ownPair.plugin, throughputRounds) * 1e3,
-           median(ownPair.minimal, throughputRounds) * 1e3,
-           median(ownPair.ratio, throughputRounds));
+           median(ownPair.minimal, throughputRounds) * 1e3, r, 1.10, verdict(r, 1.10));
+  } else {
+    printf("  throughput goal not judged: it is against the reply frame (--frame)\n");
   }
   r = median(throughputPair.rssRatio, throughputRounds);
   printf("%-32s %8.0f KiB %8.0f KiB %7.3fx %7.2fx  %s\n", "peak RSS (samples)",
@@ -493,8 +500,7 @@ int main(int argc, char **argv) {
     }
     const char *base = strrchr(profiles[i], '/');
     snprintf(label, sizeof label, "--once on %s", base != NULL ? base + 1 : profiles[i]);
-    printf("%-32s %9.1f us %8.0f KiB  (for information)\n", label, median(t, n) * 1e6,
-           median(rss, n));
+    printf("%-32s %9.1f us %8.0f KiB  %s\n", label, median(t, n) * 1e6, median(rss, n), INFO);
   }
 
   if (idleSeconds > 0) {

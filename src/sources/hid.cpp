@@ -49,6 +49,19 @@ static const char *name_group(const char *name) {
   return nullptr;
 }
 
+// The service's "Product" as zero-terminated UTF-8, or the default name. A failed conversion
+// (a name of 64 bytes or more, or one that cannot be converted) leaves the buffer unknown, so
+// such a service keeps the default name too, as one without a "Product".
+static void service_name(IOHIDServiceClientRef service, char (&name)[SENSOR_NAME_SIZE]) {
+  CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
+  memcpy(name, DEFAULT_NAME, sizeof name);
+  if (product == nullptr)
+    return;
+  if (!CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8))
+    memcpy(name, DEFAULT_NAME, sizeof name);
+  CFRelease(product); // owned: a copy
+}
+
 void hid_sample_services(void) {
   if (hidServices == nullptr)
     return;
@@ -58,13 +71,7 @@ void hid_sample_services(void) {
     IOHIDServiceClientRef service = (IOHIDServiceClientRef)CFArrayGetValueAtIndex(hidServices, i);
 
     char name[SENSOR_NAME_SIZE];
-    CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
-    memcpy(name, DEFAULT_NAME, sizeof name);
-    if (product != nullptr) {
-      CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8);
-      CFRelease(product);
-    }
-    name[sizeof name - 1] = '\0'; // a failed conversion may leave no terminator
+    service_name(service, name);
     if (strstr(name, "tcal") != nullptr)
       continue;
 

@@ -252,8 +252,8 @@ def case_bad_profile(exe, root):
 
 
 # HID product names that the string writer must turn into valid JSON (profile text, then the
-# name as it must read after JSON decoding). A name is cut after 63 bytes, here inside the
-# three-byte euro sign.
+# name as it must read after JSON decoding). A name of 64 bytes or more does not fit the
+# plugin's buffer and is reported under the default name.
 AWKWARD_NAMES = [
     (r'a\"b\\c\x09d\x0ae', 'a"b\\cde'),
     (r"lone\x80cont", "lone\ufffdcont"),
@@ -262,7 +262,7 @@ AWKWARD_NAMES = [
     (r"surrogate\xed\xa0\x80", "surrogate\ufffd\ufffd\ufffd"),
     (r"beyond\xf4\x90\x80\x80", "beyond\ufffd\ufffd\ufffd\ufffd"),
     (r"fine \xe2\x82\xac \xf0\x9f\x8c\xa1 tdie", "fine \u20ac \U0001f321 tdie"),
-    ("N" * 61 + r"\xe2\x82\xac", "N" * 61 + "\ufffd\ufffd"),
+    ("N" * 61 + r"\xe2\x82\xac", "HID sensor"),
 ]
 
 

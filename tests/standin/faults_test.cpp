@@ -92,14 +92,6 @@ struct Fault {
 const std::string HID_ONLY = tail("", "", {TDIE, NAND});
 const std::string SMC_ONLY = tail(FAN, POWER, {TP01, TE05});
 const std::string NO_SMC_SENSORS = tail(FAN, POWER, {TDIE, NAND});
-const std::string R = "\xef\xbf\xbd";
-
-std::string garbled() {
-  std::string name;
-  for (int i = 0; i < 63; i++)
-    name += R;
-  return name;
-}
 
 const std::vector<Fault> &faults() {
   static const std::vector<Fault> cases = {
@@ -216,8 +208,8 @@ const std::vector<Fault> &faults() {
        STANDIN_FAULT_CONVERSION,
        FROM_FIRST_CYCLE,
        tail(FAN, POWER,
-            {sensor(garbled().c_str(), nullptr, "hid", "45.50"),
-             sensor(garbled().c_str(), nullptr, "hid", "36.25"), TP01, TE05})},
+            {sensor("HID sensor", nullptr, "hid", "45.50"),
+             sensor("HID sensor", nullptr, "hid", "36.25"), TP01, TE05})},
       {"everything fails at once", {}, 0x7FF, AT_START, tail("", "", {})},
   };
   return cases;

@@ -75,15 +75,17 @@ TEST_F(Standin, AFullPoolCreatesNothingAndRecovers) {
   EXPECT_EQ(standin_live_objects(), 1);
 }
 
-TEST_F(Standin, StringConversionFitsOrLeavesNoZero) {
-  load("hid 1 \"NAND CH0\"\nhid 1 \"\"\n");
+// The text fits with its zero byte or the call fails; then an ASCII string leaves the buffer
+// untouched and a non-ASCII one (here "café", 5 bytes of UTF-8) zeroes its first byte.
+TEST_F(Standin, StringConversionFitsOrFailsAsCoreFoundation) {
+  load("hid 1 \"NAND CH0\"\nhid 1 \"\"\nhid 1 \"caf\\xc3\\xa9\"\n");
   IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(nullptr);
   CFArrayRef services = IOHIDEventSystemClientCopyServices(client);
   auto name_of = [&](CFIndex i) {
     return (CFStringRef)IOHIDServiceClientCopyProperty(
         (IOHIDServiceClientRef)CFArrayGetValueAtIndex(services, i), CFSTR("Product"));
   };
-  CFStringRef nand = name_of(0), empty = name_of(1);
+  CFStringRef nand = name_of(0), empty = name_of(1), cafe = name_of(2);
   struct Case {
     CFStringRef string;
     CFIndex size;
@@ -92,11 +94,15 @@ TEST_F(Standin, StringConversionFitsOrLeavesNoZero) {
   } cases[] = {
       {nand, 12, true, std::string("NAND CH0\0###", 12)},
       {nand, 9, true, std::string("NAND CH0\0###", 12)},
-      {nand, 8, false, "NAND CH0####"}, // the bytes that fit, no zero
-      {nand, 3, false, "NAN#########"},
+      {nand, 8, false, "############"},
+      {nand, 3, false, "############"},
       {nand, 0, false, "############"},
       {empty, 1, true, std::string("\0###########", 12)},
       {empty, 0, false, "############"},
+      {cafe, 6, true, std::string("caf\xc3\xa9\0######", 12)},
+      {cafe, 5, false, std::string("\0###########", 12)},
+      {cafe, 1, false, std::string("\0###########", 12)},
+      {cafe, 0, false, "############"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.size);
@@ -114,6 +120,7 @@ TEST_F(Standin, StringConversionFitsOrLeavesNoZero) {
   EXPECT_EQ(std::string(buf, sizeof buf), std::string(10, '\xFF') + "##");
   CFRelease(nand);
   CFRelease(empty);
+  CFRelease(cafe);
   CFRelease(services);
   CFRelease(client);
   EXPECT_EQ(standin_live_objects(), 0);

@@ -328,8 +328,21 @@ const void *CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
   return service_client_at(array_element(o, uint32_t(index)));
 }
 
-// Success only when the text and its zero byte fit. On failure the buffer holds as many bytes
-// of the text as fit and no zero byte, the worst the real call may leave.
+// CoreFoundation keeps a string whose characters are all ASCII as an 8-bit string and any
+// other as Unicode characters; the stand-in's strings are UTF-8 bytes, so one whose bytes are
+// all below 0x80 is an 8-bit string here and one with a byte of 0x80 or more (a non-ASCII
+// name) is not. As CoreFoundation's own call: success only when the text and its zero byte
+// fit, that is its length in bytes is below bufferSize. When it does not fit, an 8-bit string
+// (converted to UTF-8, a superset of ASCII) leaves the buffer untouched and any other string
+// sets the first byte to 0. Only UTF-8 is emulated: another encoding fails, buffer untouched.
+static bool is_eight_bit(const Object *string) {
+  const auto *text = reinterpret_cast<const uint8_t *>(string->u.string.text);
+  for (uint32_t i = 0; i < string->u.string.length; i++)
+    if (text[i] >= 0x80)
+      return false;
+  return true;
+}
+
 Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
                            CFStringEncoding encoding) {
   ensure_started();
@@ -337,20 +350,20 @@ Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
   if (buffer == nullptr || bufferSize <= 0)
     return false;
   if (fault(STANDIN_FAULT_CONVERSION)) {
-    memset(buffer, 0xFF, size_t(bufferSize));
+    memset(buffer, 0xFF, size_t(bufferSize)); // worse than the real call: no zero byte at all
     return false;
   }
   if (encoding != kCFStringEncodingUTF8)
     return false;
-  size_t n = o->u.string.length, size = size_t(bufferSize);
-  if (n < size) {
-    memcpy(buffer, o->u.string.text, n);
-    buffer[n] = '\0';
-    return true;
+  size_t n = o->u.string.length;
+  if (n >= size_t(bufferSize)) {
+    if (!is_eight_bit(o))
+      buffer[0] = '\0';
+    return false;
   }
-  // Deliberately without a zero byte: callers must not rely on one after a failure.
-  memcpy(buffer, o->u.string.text, size); // NOLINT(bugprone-not-null-terminated-result)
-  return false;
+  memcpy(buffer, o->u.string.text, n);
+  buffer[n] = '\0';
+  return true;
 }
 
 void CFRelease(CFTypeRef object) {
