@@ -85,7 +85,7 @@ def macos_steps():
     macos = workflow()["jobs"]["macos"]
     problems = []
     summary = steps_running(macos, "tools/mac_summary.py table")
-    if len(summary) != 1 or '>> "$GITHUB_STEP_SUMMARY"' not in summary[0]["run"].replace("tee -a", ">>") \
+    if len(summary) != 1 or not re.search(r'(>>|tee -a) "\$GITHUB_STEP_SUMMARY"', summary[0]["run"]) \
             or summary[0].get("if") != "always()":
         problems.append(f"summary step: {summary}")
     if len(steps_running(macos, "tools/mac_summary.py libraries otool.out")) != 1 or \
