@@ -160,9 +160,6 @@ TEST(HostMisbehaviour, NulBytesAndInvalidUtf8AreJustUnknownCommands) {
 // turn. A real Mac answers at its own pace, so there the flood is smaller.
 #if VT_STANDIN
 static const int FLOOD_SAMPLES = 100000;
-#else
-static const int FLOOD_SAMPLES = 2000;
-#endif
 
 static std::string sequence_reply(int i) {
   char c[16];
@@ -171,6 +168,9 @@ static std::string sequence_reply(int i) {
                      "\"seq\",\"group\":null,\"source\":\"hid\",\"c\":") +
          c + "}]}\n";
 }
+#else
+static const int FLOOD_SAMPLES = 2000;
+#endif
 
 TEST(HostMisbehaviour, AFloodOfCommandsUnreadForAWhileLosesNothing) {
   std::string input, kinds;

@@ -1,0 +1,293 @@
+"""The macOS job of .github/workflows/ci.yml: its runners, actions, triggers and steps, then its
+summary script (tools/mac_summary.py) on what the job's steps write, here on emulated Macs:
+the tables compared line by line, the figures that vary by their form.
+
+usage: macos_job_test.py PLUGIN RECORDER REPO_ROOT
+Exit status 77 when PyYAML is missing.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from harness import Cases
+
+try:
+    import yaml
+except ImportError:
+    print("PyYAML not installed: apt install python3-yaml / pip install pyyaml")
+    sys.exit(77)
+
+PLUGIN, RECORDER, ROOT = (os.path.abspath(a) for a in sys.argv[1:4])
+SUMMARY = os.path.join(ROOT, "tools", "mac_summary.py")
+
+
+def workflow():
+    with open(os.path.join(ROOT, ".github", "workflows", "ci.yml")) as f:
+        return yaml.safe_load(f)
+
+
+def steps_running(job, text):
+    return [s for s in job["steps"] if text in s.get("run", "")]
+
+
+def triggers():
+    wf = workflow()
+    on = wf.get("on", wf.get(True))  # YAML 1.1 reads the key `on` as true
+    problems = []
+    if set(on) != {"push", "pull_request"}:
+        problems.append(f"triggers {sorted(on)}")
+    if on.get("push") != {"branches": ["main"]}:
+        problems.append(f"push: {on.get('push')}, not main only")
+    if on.get("pull_request") not in (None, {}):
+        problems.append(f"pull_request restricted: {on['pull_request']}")
+    return problems
+
+
+def runners():
+    macos = workflow()["jobs"]["macos"]
+    problems = []
+    if macos.get("runs-on") != "${{ matrix.label }}":
+        problems.append(f"runs-on {macos.get('runs-on')}")
+    if macos.get("strategy", {}).get("matrix") != {"label": ["macos-15", "macos-26"]}:
+        problems.append(f"matrix {macos.get('strategy')}")
+    return problems
+
+
+# The first major version of each action that runs on Node 24.
+NODE24 = {"actions/checkout": 5, "actions/upload-artifact": 6}
+
+
+def actions():
+    jobs = workflow()["jobs"]
+    problems, checkouts = [], set()
+    for name, job in jobs.items():
+        for step in job["steps"]:
+            if "uses" not in step:
+                continue
+            action, _, version = step["uses"].partition("@")
+            m = re.fullmatch(r"v(\d+)(\.\d+)*", version)
+            if action not in NODE24 or not m or int(m.group(1)) < NODE24[action]:
+                problems.append(f"{name}: {step['uses']}")
+            if action == "actions/checkout":
+                checkouts.add(step["uses"])
+    if len(checkouts) != 1:
+        problems.append(f"checkouts differ: {sorted(checkouts)}")
+    uploads = [s for s in jobs["macos"]["steps"] if s.get("uses", "").startswith("actions/upload-artifact@")]
+    if len(uploads) != 1 or "${{ matrix.label }}" not in uploads[0]["with"]["name"] or \
+            uploads[0].get("if") != "always()":
+        problems.append(f"artifact upload: {uploads}")
+    return problems
+
+
+def macos_steps():
+    macos = workflow()["jobs"]["macos"]
+    problems = []
+    summary = steps_running(macos, "tools/mac_summary.py table")
+    if len(summary) != 1 or not re.search(r'(>>|tee -a) "\$GITHUB_STEP_SUMMARY"', summary[0]["run"]) \
+            or summary[0].get("if") != "always()":
+        problems.append(f"summary step: {summary}")
+    if len(steps_running(macos, "tools/mac_summary.py libraries otool.out")) != 1 or \
+            len(steps_running(macos, "otool -L build/velmorin-temps build/velmorin-temps-record")) != 1:
+        problems.append("no otool -L of both programs checked by mac_summary.py libraries")
+    if not steps_running(macos, "vtool -show-build"):
+        problems.append("the minimum macOS is not shown")
+    brew = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
+            if "brew install" in line]
+    if brew != [["brew", "install", "googletest"]]:
+        problems.append(f"brew installs {brew}")
+    for text in ("make lint", "make format", "DEPLOYMENT_TARGET"):
+        if steps_running(macos, text) or text in str(macos.get("env", "")):
+            problems.append(f"the macOS job has {text}")
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        if "set(CMAKE_OSX_DEPLOYMENT_TARGET 14.0 CACHE" not in f.read():
+            problems.append("CMakeLists.txt does not set the deployment target 14.0")
+    return problems
+
+
+def run(args, out=None, env=None, ok=(0,)):
+    r = subprocess.run(args, capture_output=True, env=env)
+    if r.returncode not in ok:
+        raise AssertionError(f"{args}: status {r.returncode}\n{r.stderr.decode()}")
+    if out:
+        with open(out, "wb") as f:
+            f.write(r.stdout)
+    return r
+
+
+def job_files(work, machine):
+    """What the macOS job's steps write, on the emulated Mac of profile `machine`."""
+    env = dict(os.environ, VELMORIN_TEMPS_MACHINE=machine)
+    files = {k: os.path.join(work, v) for k, v in (
+        ("recording", "my-mac.profile"), ("recorder-stderr", "record.err"), ("reply", "real.out"),
+        ("compare", "compare.out"), ("cpu", "cpu.out"), ("handshake", "handshake.out"))}
+    r = run([RECORDER, "-o", files["recording"]], env=env)
+    with open(files["recorder-stderr"], "wb") as f:
+        f.write(r.stderr)
+    # Header lines the summary does not know must not change it.
+    with open(files["recording"]) as f:
+        text = f.read()
+    with open(files["recording"], "w") as f:
+        f.write("# file: my-mac.profile\n# kept: everything\n" + text)
+    run([PLUGIN, "--once"], files["reply"], env)
+    replayed = os.path.join(work, "replayed.out")
+    run([PLUGIN, "--once"], replayed, dict(os.environ, VELMORIN_TEMPS_MACHINE=files["recording"]))
+    run([sys.executable, os.path.join(ROOT, "tools", "compare_replies.py"), files["reply"], replayed],
+        files["compare"])
+    run([sys.executable, os.path.join(ROOT, "tools", "cpu_per_sample.py"), PLUGIN, "--samples", "100",
+         "--runs", "1"], files["cpu"], env)
+    run([sys.executable, SUMMARY, "handshake", PLUGIN], files["handshake"], env)
+    return files
+
+
+def table(files, label="macos-15"):
+    args = [sys.executable, SUMMARY, "table", "--label", label, "--os", "15.5", "--model", "Mac14,2"]
+    for name, path in files.items():
+        args += ["--" + name, path]
+    return run(args).stdout.decode().split("\n")
+
+
+HANDSHAKE = r"\| start to handshake \| \d+\.\d ms \(median of 5 starts\) \|"
+CPU = (r"\| CPU time per sample \| -?\d+ us \(user -?\d+ us, system -?\d+ us\), 1 runs of 100 "
+       r"samples against runs of none \|")
+
+
+def compare_table(got, expected):
+    """expected: exact lines, or compiled patterns for the rows that vary."""
+    problems = []
+    if len(got) != len(expected):
+        problems.append(f"{len(got)} lines, expected {len(expected)}")
+    for g, e in zip(got, expected):
+        if not (e.fullmatch(g) if isinstance(e, re.Pattern) else g == e):
+            problems.append(f"got      {g!r}\n     expected {e if isinstance(e, str) else e.pattern!r}")
+    return problems
+
+
+def head(label="macos-15"):
+    return [f"### {label}", "", "| what | found |", "|---|---|", f"| runner label | {label} |",
+            "| macOS version | 15.5 |", "| hw.model | Mac14,2 |"]
+
+
+def with_smc():
+    with tempfile.TemporaryDirectory() as work:
+        files = job_files(work, os.path.join(ROOT, "profiles", "macbook-air-m2.profile"))
+        return compare_table(table(files), head() + [
+            "| SMC service | found |", "| #KEY count | 1338 |", "| HID services matched | 37 |",
+            "| sensors, groups, fans | 91, 6, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
+            "| replay of the recording agreed | yes |", ""])
+
+
+def profile(work, text):
+    path = os.path.join(work, "machine.profile")
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+def without_smc():
+    with tempfile.TemporaryDirectory() as work:
+        files = job_files(work, profile(work, 'hid 41.5 "PMU tdie1"\nhid 30.25 "NAND CH0 temp"\n'))
+        return compare_table(table(files, "macos-26"), head("macos-26") + [
+            "| SMC service | no SMC service |", "| #KEY count | none |", "| HID services matched | 2 |",
+            "| sensors, groups, fans | 2, 2, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
+            "| replay of the recording agreed | yes |", ""])
+
+
+def nothing_readable():
+    """A virtual machine that hides the SMC and the HID services: empty replies agree, and the
+    table says that nothing was read."""
+    with tempfile.TemporaryDirectory() as work:
+        files = job_files(work, profile(work, "# no SMC, no HID\n"))
+        return compare_table(table(files), head() + [
+            "| SMC service | no SMC service |", "| #KEY count | none |", "| HID services matched | 0 |",
+            "| sensors, groups, fans | 0, 0, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
+            "| replay of the recording agreed | yes, but both replies are empty |", ""])
+
+
+def key_count():
+    """#KEY as the SMC gives it, not the number of keys recorded; and a #KEY that fails."""
+    problems = []
+    machines = [('smc "#KEY" "ui32" 4 =2\nsmc ABCD "ui8 " 1 =1\nsmc ABCE "ui8 " 1 =1\n'
+                 'smc FNum "ui8 " 1 =0\n', "2"),
+                ('smc "#KEY" "ui32" 4 fail\nsmc ABCD "ui8 " 1 =1\n', "unreadable")]
+    for text, count in machines:
+        with tempfile.TemporaryDirectory() as work:
+            files = job_files(work, profile(work, text))
+            problems += compare_table(table(files), head() + [
+                "| SMC service | found |", f"| #KEY count | {count} |", "| HID services matched | 0 |",
+                "| sensors, groups, fans | 0, 0, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
+                "| replay of the recording agreed | yes, but both replies are empty |", ""])
+    return problems
+
+
+def steps_missing():
+    """A job stopped before its measurements: each row names the file it lacks."""
+    with tempfile.TemporaryDirectory() as work:
+        files = {k: os.path.join(work, k) for k in
+                 ("recording", "recorder-stderr", "reply", "compare", "cpu", "handshake")}
+        w = work
+        return compare_table(table(files), head() + [
+            f"| SMC service | unknown: no {w}/recording |", "| #KEY count | unknown |",
+            "| HID services matched | unknown |", f"| sensors, groups, fans | no reply in {w}/reply |",
+            f"| start to handshake | not measured: no handshake in {w}/handshake |",
+            f"| CPU time per sample | not measured: no cpu per sample in {w}/cpu |",
+            f"| replay of the recording agreed | not compared: no result in {w}/compare |", ""])
+
+
+SYSTEM = "\t/usr/lib/libSystem.B.dylib (compatibility version 1.0.0, current version 1345.100.2)"
+CF = ("\t/System/Library/Frameworks/CoreFoundation.framework/Versions/A/CoreFoundation "
+      "(compatibility version 150.0.0, current version 3502.1.255)")
+IOKIT = ("\t/System/Library/Frameworks/IOKit.framework/Versions/A/IOKit (compatibility version "
+         "1.0.0, current version 275.0.0)")
+CXX = "\t/usr/lib/libc++.1.dylib (compatibility version 1.0.0, current version 1900.180.0)"
+
+
+def libraries(otool):
+    with tempfile.NamedTemporaryFile("w", suffix=".out") as f:
+        f.write(otool)
+        f.flush()
+        r = run([sys.executable, SUMMARY, "libraries", f.name], ok=(0, 1))
+    return r.returncode, r.stdout.decode()
+
+
+def otool_check():
+    problems = []
+    good = "\n".join(["build/velmorin-temps:", IOKIT, CF, SYSTEM,
+                      "build/velmorin-temps-record (architecture arm64):", IOKIT, CF, SYSTEM, ""])
+    cases = [
+        (good, 0, "2 files: only libSystem, CoreFoundation and IOKit\n"),
+        ("\n".join(["build/velmorin-temps:", IOKIT, CF, CXX, SYSTEM, "build/velmorin-temps-record:",
+                    SYSTEM, ""]), 1,
+         "build/velmorin-temps: /usr/lib/libc++.1.dylib\n"
+         "2 files: not only libSystem, CoreFoundation and IOKit\n"),
+        ("\n".join(["build/velmorin-temps:", IOKIT, CF, "build/velmorin-temps-record:", SYSTEM, ""]), 1,
+         "build/velmorin-temps: libSystem not listed\n"
+         "2 files: not only libSystem, CoreFoundation and IOKit\n"),
+    ]
+    for otool, status, out in cases:
+        got = libraries(otool)
+        if got != (status, out):
+            problems.append(f"{otool!r}: {got}, expected {(status, out)}")
+    if libraries("")[0] != 1:
+        problems.append("an empty otool output passes")
+    return problems
+
+
+def main():
+    cases = Cases()
+    cases.run("workflow: pushes to main and pull requests", triggers)
+    cases.run("workflow: macos-15 and macos-26", runners)
+    cases.run("workflow: Node 24 actions, one artifact per label", actions)
+    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest only, no lint", macos_steps)
+    cases.run("summary: a Mac with an SMC", with_smc)
+    cases.run("summary: no SMC service, HID services", without_smc)
+    cases.run("summary: nothing readable", nothing_readable)
+    cases.run("summary: #KEY", key_count)
+    cases.run("summary: the steps did not run", steps_missing)
+    cases.run("libraries: otool -L output", otool_check)
+    return cases.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
