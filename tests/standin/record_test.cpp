@@ -17,7 +17,7 @@ namespace {
 
 // Failing indices, failing exchanges, result bytes, a duplicate key, a text key, keys that
 // only a read by name finds, and HID services without an event or a name.
-const char FAILURES[] = "smc \"#KEY\" ui32 4 =9\n"
+const char FAILURES[] = "smc \"#KEY\" ui32 4 =10\n"
                         "smc Tp01 \"flt \" 4 =50\n"
                         "smc Tp05 \"flt \" 4 =51 info-result=0x85\n"
                         "smc Te05 \"flt \" 4 =45 read-result=0x85\n"
@@ -26,6 +26,7 @@ const char FAILURES[] = "smc \"#KEY\" ui32 4 =9\n"
                         "smc Tp01 \"flt \" 4 =99\n"
                         "smc BMSN \"ch8*\" 21 4331323334\n"
                         "smc TH0x sp78 2 =35.5\n"
+                        "smc CLKU ui32 4 =1766300000\n"
                         "smc FNum \"ui8 \" 1 =1\n"
                         "smc F0Ac \"flt \" 4 =1200\n"
                         "smc PSTR \"flt \" 4 =12.5\n"
@@ -37,9 +38,9 @@ const char FAILURES[] = "smc \"#KEY\" ui32 4 =9\n"
                         "hid 30 \"PMU tcal\"\n";
 
 // Its recording, comments aside: the failed index keeps its place with a stand-in line, the
-// duplicate answers what the first line with its key answers, the text is zeroed, and the
-// keys beyond "#KEY" follow the walk.
-const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =9\n"
+// duplicate answers what the first line with its key answers, the text and the value of a key
+// that is no sensor's are zeroed, and the keys beyond "#KEY" follow the walk.
+const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =10\n"
                                  "smc \"Tp01\" \"flt \" 4 =50\n"
                                  "smc \"Tp05\" \"flt \" 4 =51 info-result=0x85\n"
                                  "smc \"Te05\" \"flt \" 4 =45 read-result=0x85\n"
@@ -49,6 +50,7 @@ const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =9\n"
                                  "smc \"BMSN\" \"ch8*\" 21 "
                                  "000000000000000000000000000000000000000000\n"
                                  "smc \"TH0x\" \"sp78\" 2 =35.5\n"
+                                 "smc \"CLKU\" \"ui32\" 4 =0\n"
                                  "smc \"FNum\" \"ui8 \" 1 =1\n"
                                  "smc \"F0Ac\" \"flt \" 4 =1200\n"
                                  "smc \"PSTR\" \"flt \" 4 =12.5\n"
@@ -155,10 +157,23 @@ TEST(Record, FailuresAreRecordedToBeAnsweredAlike) {
   EXPECT_EQ(strip_comments(record(profile).out), FAILURES_RECORDED);
 }
 
-TEST(Record, AProfileWithoutListsOrFailedIndicesGivesItsCanonicalForm) {
+// The same text with the values of the keys that are no sensor's zeroed.
+std::string without_other_values(std::string text) {
+  const char *const swaps[][2] = {{"=258", "=0"},
+                                  {"00112233445566778899aabbccddeeff00112233", "-"}};
+  for (const auto &swap : swaps) {
+    size_t at = text.find(swap[0]);
+    EXPECT_NE(at, std::string::npos) << swap[0];
+    if (at != std::string::npos)
+      text.replace(at, strlen(swap[0]), swap[1]);
+  }
+  return text;
+}
+
+TEST(Record, AProfileWithoutListsOrFailedIndicesGivesItsCanonicalFormWithOnlySensorValues) {
   std::string profile = temp_file(PLAIN);
   expect_replays_alike(profile);
-  load(PLAIN);
+  load(without_other_values(PLAIN));
   EXPECT_EQ(strip_comments(record(profile).out), canonical());
   standin_reset();
 }
@@ -172,34 +187,38 @@ TEST(Record, ListsGiveTheirFirstEntry) {
 }
 
 // A failed index's line is looked up by name like any other, so where the machine's key list
-// has the key code 0 it copies that key.
+// has the key code 0 it copies that key (no sensor's, so without its value).
 TEST(Record, AFailedIndexStandsInForKeyZeroWhereTheMachineHasOne) {
   std::string profile = temp_file("smc Tp01 \"flt \" 4 =50\n"
                                   "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
                                   "smc-index-fail 0\n");
   std::string recorded = strip_comments(record(profile).out);
-  EXPECT_EQ(recorded, "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
-                      "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =7\n"
+  EXPECT_EQ(recorded, "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =0\n"
+                      "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =0\n"
                       "smc-index-fail 0\n");
   expect_replays_alike(profile);
 }
 
-TEST(Record, HeaderNamesTheMachineTheCountsAndTheZeroedKeys) {
+// The header names the profile by its file name alone: a path can hold a user's name.
+TEST(Record, HeaderNamesTheMachineTheCountsAndWhatWasKept) {
   std::string profile = temp_file(FAILURES);
   std::string out = record(profile).out;
   std::string header = out.substr(0, out.find("\nsmc ") + 1);
+  std::string file = profile.substr(profile.rfind('/') + 1);
   std::string start = std::string("# velmorin-temps-record ") + VELMORIN_TEMPS_VERSION +
                       ": a recording of one machine, every value as read at one moment\n"
                       "# machine: \"stand-in Mac: " +
-                      profile + "\"\n# os: \"";
+                      file + "\"\n# os: \"";
   EXPECT_EQ(header.rfind(start, 0), 0u) << header;
   EXPECT_NE(header.find("\n# date: \"20"), std::string::npos) << header;
-  EXPECT_NE(header.find("\n# smc: 12 lines; #KEY 9, 9 indices asked, 1 failed, 3 keys by name\n"),
+  EXPECT_NE(header.find("\n# smc: 13 lines; #KEY 10, 10 indices asked, 1 failed, 3 keys read by "
+                        "name\n"),
             std::string::npos)
       << header;
-  EXPECT_NE(header.find("\n# hid: 5 services\n"), std::string::npos) << header;
-  EXPECT_NE(header.find("\n# data zeroed, as text that can identify a machine or its owner: "
-                        "\"BMSN\"\n"),
+  EXPECT_NE(header.find("\n# hid: 5 services\n"
+                        "# values kept: \"#KEY\" and the keys beginning with T, F, P, V or I "
+                        "(temperatures, fans, power, voltages, currents), except text (ch8*)\n"
+                        "# 2 keys recorded by name, type and size only: their values are zeros\n"),
             std::string::npos)
       << header;
 }
