@@ -15,7 +15,8 @@ using profile::Out;
 
 enum KeyState : uint8_t {
   KEY_READ = 0,
-  KEY_FAILED = 1, // an exchange failed: replayed as a DATA entry "fail"
+  KEY_FAILED = 1,      // key info failed: replayed as a DATA entry "fail"
+  KEY_READ_FAILED = 2, // key info answered, the read failed: replayed as "read-fail"
 };
 
 struct KeyRecord {
@@ -95,7 +96,7 @@ uint32_t read_key(uint32_t key) {
   bool readFailed = smc_exchange(smc, &request, &answer) != 0;
   r.readResult = answer.result;
   memcpy(r.data, answer.data, sizeof r.data);
-  r.state = infoFailed || readFailed ? KEY_FAILED : KEY_READ;
+  r.state = infoFailed ? KEY_FAILED : readFailed ? KEY_READ_FAILED : KEY_READ;
   if (!value_kept(r.key, r.type)) {
     memset(r.data, 0, sizeof r.data);
     r.zeroed = 1;
@@ -306,6 +307,8 @@ void put_smc_line(FILE *out, uint32_t record, uint32_t standIn) {
   profile::out_format(o, " %u ", r.size < 255 ? unsigned(r.size) : 255u);
   if (r.state == KEY_FAILED)
     profile::out_text(o, "fail");
+  else if (r.state == KEY_READ_FAILED)
+    profile::out_text(o, "read-fail");
   else
     profile::format_data(o, r.type, r.size, r.data);
   if (r.infoResult != 0)

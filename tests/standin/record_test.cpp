@@ -15,8 +15,9 @@ using namespace standin_test;
 
 namespace {
 
-// Failing indices, failing exchanges, result bytes, a duplicate key, a text key, keys that
-// only a read by name finds, and HID services without an event or a name.
+// Failing indices, failing exchanges (a read alone too), result bytes, a duplicate key, a text
+// key, a key that is no sensor's, keys that only a read by name finds, and HID services without
+// an event or a name.
 const char FAILURES[] = "smc \"#KEY\" ui32 4 =10\n"
                         "smc Tp01 \"flt \" 4 =50\n"
                         "smc Tp05 \"flt \" 4 =51 info-result=0x85\n"
@@ -29,6 +30,7 @@ const char FAILURES[] = "smc \"#KEY\" ui32 4 =10\n"
                         "smc CLKU ui32 4 =1766300000\n"
                         "smc FNum \"ui8 \" 1 =1\n"
                         "smc F0Ac \"flt \" 4 =1200\n"
+                        "smc F0Mn \"flt \" 4 read-fail\n"
                         "smc PSTR \"flt \" 4 =12.5\n"
                         "smc-index-fail 5\n"
                         "hid 40.5 \"PMU tdie1\"\n"
@@ -53,6 +55,7 @@ const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =10\n"
                                  "smc \"CLKU\" \"ui32\" 4 =0\n"
                                  "smc \"FNum\" \"ui8 \" 1 =1\n"
                                  "smc \"F0Ac\" \"flt \" 4 =1200\n"
+                                 "smc \"F0Mn\" \"flt \" 4 read-fail\n"
                                  "smc \"PSTR\" \"flt \" 4 =12.5\n"
                                  "smc-index-fail 5\n"
                                  "hid 40.5 \"PMU tdie1\"\n"
@@ -211,7 +214,7 @@ TEST(Record, HeaderNamesTheMachineTheCountsAndWhatWasKept) {
                       file + "\"\n# os: \"";
   EXPECT_EQ(header.rfind(start, 0), 0u) << header;
   EXPECT_NE(header.find("\n# date: \"20"), std::string::npos) << header;
-  EXPECT_NE(header.find("\n# smc: 13 lines; #KEY 10, 10 indices asked, 1 failed, 3 keys read by "
+  EXPECT_NE(header.find("\n# smc: 14 lines; #KEY 10, 10 indices asked, 1 failed, 4 keys read by "
                         "name\n"),
             std::string::npos)
       << header;
