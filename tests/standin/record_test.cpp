@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "sources/convert.h"
+#include "sources/sources.h"
 #include "standin/standin_support.h"
 #include "support.h"
 #include "version.h"
@@ -146,6 +150,123 @@ void expect_replays_alike(const std::string &profile) {
   EXPECT_EQ(replayed.out, original.out);
   EXPECT_EQ(replayed.trace, original.trace);
   EXPECT_EQ(strip_comments(record(recording).out), strip_comments(recorded.out));
+}
+
+// A recording keeps a value only where a sensor's may be: "#KEY" and the keys beginning with
+// T, F, P, V or I, text excepted. Written out again here, apart from the recorder's own.
+bool sensor_value(uint32_t key, uint32_t type) {
+  char first = char(key >> 24);
+  return type != code("ch8*") && (key == code("#KEY") || strchr("TFPVI", first) != nullptr);
+}
+
+std::string hex32(uint32_t v) {
+  char text[9];
+  snprintf(text, sizeof text, "%08x", v);
+  return text;
+}
+
+// One key as the loaded machine answers it: key information, then one read with the size it
+// gave; call results, result bytes, type, size and all 32 data bytes of a read that succeeds.
+// With zero_others, the data of a key that is no sensor's as zeros, as a recording has it.
+// count, when given, takes the number the read holds as the plugin decodes it (0 for none).
+std::string key_answers(io_connect_t conn, uint32_t key, bool zero_others,
+                        uint32_t *count = nullptr) {
+  char name[5];
+  for (int i = 0; i < 4; i++)
+    name[i] = char(key >> (24 - 8 * i));
+  name[4] = '\0';
+  Exchange info = key_info(conn, name);
+  Exchange value = read_key(conn, name, info.size());
+  double number = 0.0;
+  if (count != nullptr && info.kr == 0 && info.result() == 0 && value.kr == 0 &&
+      value.result() == 0 && info.size() >= 1 && info.size() <= 32 &&
+      smc_decode(info.type(), info.size(), value.answer + AT_DATA, &number))
+    *count = count_u32(number);
+  std::string line = hex32(key) + " info " + (info.kr == 0 ? "ok " : "fails ") +
+                     std::to_string(info.result()) + " " + hex32(info.type()) + " " +
+                     std::to_string(info.size()) + " read " + std::to_string(value.result());
+  if (value.kr != 0)
+    return line + " fails";
+  bool zero = zero_others && !sensor_value(key, info.type());
+  return line + " " + (zero ? std::string(64, '0') : value.data(32));
+}
+
+// What the loaded machine gives for every key, in the order a recording asks: "#KEY", each
+// index below its count (the key it names, or that it fails), and the keys read by name.
+// Each key is asked once, so that DATA lists give their first entry, as in a recording.
+std::vector<std::string> machine_answers(bool zero_others) {
+  io_connect_t conn = open_smc();
+  if (conn == 0)
+    return {"no SMC"};
+  uint32_t count = 0;
+  std::vector<std::string> lines = {key_answers(conn, code("#KEY"), zero_others, &count)};
+  std::set<uint32_t> asked = {code("#KEY")};
+  for (uint32_t i = 0; i < count; i++) {
+    Exchange e = by_index(conn, i);
+    if (e.kr != 0 || e.result() != 0) {
+      lines.push_back("index " + std::to_string(i) + " fails");
+      continue;
+    }
+    lines.push_back("index " + std::to_string(i) + " " + hex32(e.key()));
+    if (asked.insert(e.key()).second)
+      lines.push_back(key_answers(conn, e.key(), zero_others));
+  }
+  const char *by_name[] = {"FNum", "F0Ac", "F0Mn", "F0Mx", "F1Ac", "F1Mn", "F1Mx",
+                           "F2Ac", "F2Mn", "F2Mx", "F3Ac", "F3Mn", "F3Mx", "PSTR"};
+  for (const char *key : by_name)
+    if (asked.insert(code(key)).second)
+      lines.push_back(key_answers(conn, code(key), zero_others));
+  return lines;
+}
+
+// The HID services the plugin matches: each one's name and the bits of its first event.
+std::vector<std::string> service_answers() {
+  std::vector<std::string> lines;
+  hid_open();
+  for (CFIndex i = 0; hidServices != nullptr && i < CFArrayGetCount(hidServices); i++) {
+    auto service = (IOHIDServiceClientRef)CFArrayGetValueAtIndex(hidServices, i);
+    IOHIDEventRef event = IOHIDServiceClientCopyEvent(service, HID_EVENT_TEMPERATURE, nullptr, 0);
+    std::string value = "none";
+    if (event != nullptr) {
+      double v = IOHIDEventGetFloatValue(event, HID_FIELD_TEMPERATURE_LEVEL);
+      uint64_t bits;
+      memcpy(&bits, &v, sizeof bits);
+      value = std::to_string(bits);
+      CFRelease(event);
+    }
+    lines.push_back(product(service) + " " + value);
+  }
+  hidServices = nullptr; // gone with the reset
+  return lines;
+}
+
+std::vector<std::string> loaded_answers(const std::string &text, bool zero_others) {
+  load(text);
+  std::vector<std::string> lines = machine_answers(zero_others);
+  for (const std::string &line : service_answers())
+    lines.push_back(line);
+  standin_reset();
+  return lines;
+}
+
+// Every key of a recording has the type, size, result bytes and failures the machine gave,
+// every kept value its bytes, every other value zeros; every service its name and value.
+void expect_exact(const std::string &profile) {
+  SCOPED_TRACE(profile);
+  std::string recording = record(profile).out;
+  std::vector<std::string> machine = loaded_answers(read_file(profile), true);
+  std::vector<std::string> recorded = loaded_answers(recording, false);
+  ASSERT_GT(machine.size(), 1u);
+  ASSERT_EQ(recorded.size(), machine.size());
+  for (size_t i = 0; i < machine.size(); i++)
+    EXPECT_EQ(recorded[i], machine[i]);
+}
+
+TEST(Record, KeepsEveryKeyExactlyAndOnlySensorValues) {
+  for (const char *name :
+       {"example-with-fans.profile", "macbook-air-m1.profile", "macbook-air-m2.profile"})
+    expect_exact(profile_path(name));
+  expect_exact(temp_file(FAILURES));
 }
 
 TEST(Record, ShippedProfilesReplayAlike) {
