@@ -99,7 +99,8 @@ struct Run {
 
 std::string fresh_trace() { return temp_file(""); }
 
-// The recorder on a profile, its output and its trace.
+// The recorder on a profile, its output and its trace. The emulating build uses both variables,
+// so it has nothing to say about them.
 Run record(const std::string &profile) {
   std::string trace = fresh_trace();
   RunResult r = run_program(VT_RECORD_EXE, {}, "",
@@ -380,35 +381,96 @@ TEST(Record, TheProfileItselfCanBeTheOutput) {
   EXPECT_EQ(strip_comments(read_file(path)), FAILURES_RECORDED);
 }
 
+const char USAGE[] = "usage: velmorin-temps-record [-o FILE]\n"
+                     "       velmorin-temps-record --help | --version\n";
+
 struct BadOutput {
-  const char *path;
+  std::vector<std::string> args;
   const char *err;
 };
 
+// Standard output too: with a small machine the whole profile waits in the buffer until the
+// final flush, whose failure must not be lost.
 TEST(Record, AnOutputThatCannotBeWrittenIsOneLineAndStatus1) {
   const BadOutput cases[] = {
-    {"/nonexistent-dir/x.profile",
+    {{"-o", "/nonexistent-dir/x.profile"},
      "velmorin-temps-record: cannot write /nonexistent-dir/x.profile: No such file or "
      "directory\n"},
 #if defined(__linux__)
-    {"/dev/full", "velmorin-temps-record: cannot write /dev/full: No space left on device\n"},
+    {{"-o", "/dev/full"},
+     "velmorin-temps-record: cannot write /dev/full: No space left on device\n"},
+    {{"/bin/sh", "-c", "exec \"$0\" >/dev/full", VT_RECORD_EXE},
+     "velmorin-temps-record: cannot write standard output: No space left on device\n"},
 #endif
   };
-  std::string profile = profile_path("macbook-air-m2.profile");
-  for (const BadOutput &c : cases) {
+  for (const char *name : {"macbook-air-m2.profile", "example-with-fans.profile"}) {
+    std::string profile = profile_path(name);
+    for (const BadOutput &c : cases) {
+      SCOPED_TRACE(c.args.back());
+      bool shell = c.args[0] == "/bin/sh";
+      std::vector<std::string> args(c.args.begin() + (shell ? 1 : 0), c.args.end());
+      RunResult r = run_program(shell ? c.args[0] : VT_RECORD_EXE, args, "",
+                                {"VELMORIN_TEMPS_MACHINE=" + profile});
+      EXPECT_EQ(r.status, 1 << 8) << name;
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+// The machine is that of the environment; where it cannot be had, nothing is recorded.
+TEST(Record, AMachineThatCannotBeReadIsOneLineAndStatus1) {
+  std::string bad = temp_file("smc Tp01 \"flt \" 4 =50\nsmc Tp1 \"flt \" 4 =50\n");
+  std::string good = profile_path("example-with-fans.profile");
+  struct Case {
+    std::string machine, trace, err;
+  } cases[] = {
+      {bad, "", "velmorin-temps-record: " + bad + ":2: KEY \"Tp1\" is 3 bytes, not 4\n"},
+      {"/nonexistent-dir/m.profile", "",
+       "velmorin-temps-record: /nonexistent-dir/m.profile: cannot read: No such file or "
+       "directory\n"},
+      {good, "/nonexistent-dir/trace",
+       "velmorin-temps-record: /nonexistent-dir/trace: cannot open trace: No such file or "
+       "directory\n"},
+  };
+  for (const Case &c : cases) {
+    std::string out = temp_file("untouched\n");
     RunResult r =
-        run_program(VT_RECORD_EXE, {"-o", c.path}, "", {"VELMORIN_TEMPS_MACHINE=" + profile});
-    EXPECT_EQ(r.status, 1 << 8) << c.path;
+        run_program(VT_RECORD_EXE, {"-o", out}, "",
+                    {"VELMORIN_TEMPS_MACHINE=" + c.machine, "VELMORIN_TEMPS_TRACE=" + c.trace});
+    EXPECT_EQ(r.status, 1 << 8) << c.err;
     EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(out), "untouched\n");
+  }
+}
+
+// Whatever the machine, arguments that are not the recorder's give the usage and status 2,
+// and nothing is recorded (-o without a file name is no request for standard output).
+TEST(Record, ArgumentsThatAreNotItsGetTheUsageAndStatus2) {
+  const std::vector<std::string> cases[] = {{"-x"}, {"-o"}, {"--versions"}, {"-o", "a", "b"}};
+  for (const std::vector<std::string> &args : cases) {
+    SCOPED_TRACE(args.back());
+    RunResult r =
+        run_program(VT_RECORD_EXE, args, "",
+                    {"VELMORIN_TEMPS_MACHINE=" + profile_path("example-with-fans.profile")});
+    EXPECT_EQ(r.status, 2 << 8);
+    EXPECT_EQ(r.err, USAGE);
     EXPECT_EQ(r.out, "");
   }
 }
 
-TEST(Record, UnknownArgumentsGetTheUsage) {
-  RunResult r = run_program(VT_RECORD_EXE, {"-x"}, "");
-  EXPECT_EQ(r.status, 2 << 8);
-  EXPECT_EQ(r.err, "usage: velmorin-temps-record [-o FILE]\n");
-  EXPECT_EQ(r.out, "");
+TEST(Record, HelpAndVersionGoToStandardOutput) {
+  const std::pair<const char *, std::string> cases[] = {
+      {"--help", USAGE},
+      {"-h", USAGE},
+      {"--version", std::string("velmorin-temps-record ") + VELMORIN_TEMPS_VERSION + "\n"}};
+  for (const auto &[arg, out] : cases) {
+    RunResult r = run_program(VT_RECORD_EXE, {arg}, "");
+    EXPECT_EQ(r.status, 0) << arg;
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 } // namespace
