@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "record/record.h"
 #include "sources/convert.h"
 #include "sources/sources.h"
 #include "standin/standin_support.h"
@@ -471,6 +472,122 @@ TEST(Record, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.err, "");
   }
+}
+
+// The header's smc line.
+std::string smc_line(const std::string &recording) {
+  size_t at = recording.find("\n# smc: ");
+  return at == std::string::npos ? "" : recording.substr(at + 1, recording.find('\n', at + 1) - at);
+}
+
+// A machine beyond what a profile holds is recorded up to there, and both standard error and
+// the header say so: at 4096 lines, room left for the keys read by name (here FNum and F0Ac,
+// whose indices fail, and "#KEY", since the lines are fewer), and at 256 failed indices (a "#KEY"
+// beyond the key list).
+TEST(Record, ACutWalkSaysSoAndStillLoads) {
+  std::string full = "smc FNum \"ui8 \" 1 =1\nsmc F0Ac \"flt \" 4 =1200\n";
+  for (int i = 2; i < 4096; i++) {
+    char line[64];
+    snprintf(line, sizeof line, "smc \"K%03x\" \"ui8 \" 1 =1\n", i);
+    full += line;
+  }
+  full += "smc-index-fail 0\nsmc-index-fail 1\n";
+  struct Case {
+    std::string profile, err, header;
+  } cases[] = {
+      {full,
+       "velmorin-temps-record: 4081 of 4096 keys recorded: a profile holds at most 4096 lines and "
+       "256 failed indices\n",
+       "# smc: 4084 lines; #KEY 4096, 4081 indices asked, 2 failed, 3 keys read by name; cut at "
+       "the limits of a profile\n"},
+      {"smc \"#KEY\" ui32 4 =300\nsmc Tp01 \"flt \" 4 =50\n",
+       "velmorin-temps-record: 258 of 300 keys recorded: a profile holds at most 4096 lines and "
+       "256 "
+       "failed indices\n",
+       "# smc: 258 lines; #KEY 300, 258 indices asked, 256 failed, 0 keys read by name; cut at the "
+       "limits of a profile\n"},
+  };
+  for (const Case &c : cases) {
+    RunResult r =
+        run_program(VT_RECORD_EXE, {}, "", {"VELMORIN_TEMPS_MACHINE=" + temp_file(c.profile)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(smc_line(r.out), c.header);
+    char err[512] = "";
+    EXPECT_EQ(standin_load_text(r.out.data(), r.out.size(), "recording", err, sizeof err), 1)
+        << err;
+    standin_reset();
+  }
+}
+
+// "#KEY" counts as the plugin reads it, of any size from 1 to 32; beyond that it cannot be read
+// and no index is asked, on the machine as in its recording.
+TEST(Record, TheKeyCountIsReadAsThePluginReadsIt) {
+  const char *keys = "smc Tp01 \"flt \" 4 =50\nsmc Tp02 \"flt \" 4 =51\n";
+  struct Case {
+    const char *count, *err, *header;
+  } cases[] = {
+      {"smc \"#KEY\" \"ui8 \" 1 03\n", "",
+       "# smc: 3 lines; #KEY 3, 3 indices asked, 0 failed, 0 keys read by name\n"},
+      {"smc \"#KEY\" ui32 32 00000003\n", "",
+       "# smc: 3 lines; #KEY 3, 3 indices asked, 0 failed, 0 keys read by name\n"},
+      {"smc \"#KEY\" ui32 33 00000003\n",
+       "velmorin-temps-record: \"#KEY\" could not be read: no key was asked by index\n",
+       "# smc: 1 lines; #KEY unreadable, 0 indices asked, 0 failed, 1 keys read by name\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string profile = temp_file(std::string(c.count) + keys);
+    RunResult r = run_program(VT_RECORD_EXE, {}, "", {"VELMORIN_TEMPS_MACHINE=" + profile});
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(smc_line(r.out), c.header);
+    std::string recording = temp_file(r.out);
+    EXPECT_EQ(first_cycle(recording).out, first_cycle(profile).out);
+    EXPECT_EQ(first_cycle(recording).trace, first_cycle(profile).trace);
+  }
+}
+
+// Names of 16383 bytes, the longest the recorder converts, and one of the rest, together the
+// 1 MiB a profile holds: every one recorded, and the recording loads.
+TEST(Record, HidNamesUpToTheLimitOfAProfileAreRecorded) {
+  std::string profile;
+  std::string longName(16383, 'n');
+  for (int i = 0; i < 64; i++)
+    profile += "hid 40 \"" + longName + "\"\n";
+  profile += "hid 41 \"" + std::string((1 << 20) - 64 * 16383, 'm') + "\"\n";
+  RunResult r =
+      run_program(VT_RECORD_EXE, {}, "", {"VELMORIN_TEMPS_MACHINE=" + temp_file(profile)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "velmorin-temps-record: no SMC service: the recording holds the HID services only\n");
+  EXPECT_EQ(strip_comments(r.out), profile);
+  char err[512] = "";
+  EXPECT_EQ(standin_load_text(r.out.data(), r.out.size(), "recording", err, sizeof err), 1) << err;
+  standin_reset();
+}
+
+// Each name and event a recording copies is released: recording twice leaves the live CF objects
+// (the HID client, its matching and the service array) as they were.
+TEST(Record, RecordingTwiceLeavesTheLiveObjectsAsTheyWere) {
+  char err[512];
+  ASSERT_EQ(standin_load_file(profile_path("macbook-air-m2.profile").c_str(), err, sizeof err), 1)
+      << err;
+  RecordSummary summary;
+  record_read(&summary);
+  long live = standin_live_objects();
+  EXPECT_GT(live, 0);
+  RecordHeader header = {"test", "test", "test", "test"};
+  for (int i = 0; i < 2; i++) {
+    FILE *out = tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(record_write(out, &header, &summary), 1);
+    fclose(out);
+    EXPECT_EQ(standin_live_objects(), live) << "recording " << i + 1;
+  }
+  EXPECT_EQ(summary.services, 2 * 37u);
+  smc = 0;
+  hidServices = nullptr; // gone with the reset
+  standin_reset();
 }
 
 } // namespace

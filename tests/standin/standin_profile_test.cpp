@@ -272,8 +272,9 @@ TEST(StandinProfile, NamesShareALimitedArena) {
   std::string profile;
   for (int i = 0; i < 17; i++)
     profile += "hid 1 " + name + "\n"; // 1020000 bytes
-  load(profile);
-  EXPECT_EQ(load_error(profile + "hid 1 " + name + "\n"),
+  std::string rest(1048576 - 17 * 60000, 'r');
+  load(profile + "hid 1 " + rest + "\n"); // exactly the limit
+  EXPECT_EQ(load_error(profile + "hid 1 " + rest + "r\n"),
             "m.profile:18: the hid names are too long (at most 1048576 bytes in a profile)");
   standin_reset();
 }
