@@ -271,6 +271,26 @@ TEST(Record, KeepsEveryKeyExactlyAndOnlySensorValues) {
   expect_exact(temp_file(FAILURES));
 }
 
+// Floats with as many significant digits as they need to read back to their bytes, up to 9:
+// Pb0f of the M1 needs all 9. A NaN other than the one "nan" encodes to stays hex.
+TEST(Record, FloatsAreWrittenShortestThatReadBackExactly) {
+  struct Case {
+    const char *bytes, *written;
+  } cases[] = {{"05b73141", "=11.1071825"},    {"84283541", "=11.3223915"}, {"00004842", "=50"},
+               {"cdcc4c3e", "=0.2"},           {"0100803f", "=1.0000001"},  {"01000000", "=1e-45"},
+               {"ffff7f7f", "=3.4028235e+38"}, {"00000080", "=-0"},         {"0000c07f", "=nan"},
+               {"0100c07f", "0100c07f"}};
+  std::string profile, expected;
+  char key = '0';
+  for (const Case &c : cases) {
+    profile += std::string("smc Tp0") + key + " \"flt \" 4 " + c.bytes + "\n";
+    expected += std::string("smc \"Tp0") + key++ + "\" \"flt \" 4 " + c.written + "\n";
+  }
+  std::string path = temp_file(profile);
+  EXPECT_EQ(strip_comments(record(path).out), expected);
+  expect_exact(path);
+}
+
 TEST(Record, ShippedProfilesReplayAlike) {
   for (const char *name :
        {"example-with-fans.profile", "macbook-air-m1.profile", "macbook-air-m2.profile"})
