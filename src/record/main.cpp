@@ -21,8 +21,8 @@ static bool is_set(const char *name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// The emulating build takes its machine and trace file from the environment; a build against
-// the real machine does not, and says so once rather than record another machine than asked.
+// The emulating build takes its machine and trace file from the environment. A build against
+// the real machine records the Mac whatever they name, and says so once when they are set.
 static void note_ignored_environment(void) {
   if (PLATFORM_EMULATED)
     return;

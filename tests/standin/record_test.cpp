@@ -158,7 +158,8 @@ void expect_replays_alike(const std::string &profile) {
 // T, F, P, V or I, text excepted. Written out again here, apart from the recorder's own.
 bool sensor_value(uint32_t key, uint32_t type) {
   char first = char(key >> 24);
-  return type != code("ch8*") && (key == code("#KEY") || strchr("TFPVI", first) != nullptr);
+  return type != code("ch8*") &&
+         (key == code("#KEY") || std::string("TFPVI").find(first) != std::string::npos);
 }
 
 std::string hex32(uint32_t v) {
@@ -343,6 +344,7 @@ TEST(Record, AFailedIndexStandsInForKeyZeroWhereTheMachineHasOne) {
                       "smc \"\\x00\\x00\\x00\\x00\" \"flt \" 4 =0\n"
                       "smc-index-fail 0\n");
   expect_replays_alike(profile);
+  expect_exact(profile);
 }
 
 // The header names the profile by its file name alone: a path can hold a user's name.
