@@ -4,8 +4,15 @@
 // HID event system calls, which IOKit exports but no public header declares. Everywhere else
 // the same names come from the stand-in Mac in standin/, which emulates them from a machine
 // profile; a macOS build made with the stand-in (VELMORIN_STANDIN) takes it too. Nothing
-// outside src/platform/ knows which of the two it is talking to. Both also give sysctlbyname,
-// for the names of the machine and its system.
+// outside src/platform/ knows which of the two it is talking to, but for what PLATFORM_EMULATED
+// tells a user's tool. Both also give sysctlbyname, for the names of the machine and its
+// system, and platform_start.
+//
+// platform_start does what the first platform call would do, for a caller that reports
+// problems itself: in the emulating build it loads the machine and opens the trace file that
+// the environment names. It returns 1, or 0 with "what: why" in err (the process should then
+// end); a platform call would instead end the process with status 2 and that message on
+// standard error. Against the real machine there is nothing to do.
 #pragma once
 
 #if defined(__APPLE__) && !defined(VELMORIN_STANDIN)
@@ -13,6 +20,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKit/IOKitLib.h>
 #include <mach/mach_init.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <sys/sysctl.h>
 
@@ -36,8 +44,21 @@ IOHIDEventRef IOHIDServiceClientCopyEvent(IOHIDServiceClientRef service, int64_t
 double IOHIDEventGetFloatValue(IOHIDEventRef event, uint32_t field);
 }
 
+// This build reads the Mac it runs on: no machine profile, no trace.
+constexpr int PLATFORM_EMULATED = 0;
+inline int platform_start(char *err, size_t errsize) {
+  (void)err;
+  (void)errsize;
+  return 1;
+}
+
 #else
 
 #include "standin/apple.h"
+
+// This build emulates a Mac: VELMORIN_TEMPS_MACHINE names its profile, VELMORIN_TEMPS_TRACE
+// its trace file.
+constexpr int PLATFORM_EMULATED = 1;
+int platform_start(char *err, size_t errsize);
 
 #endif

@@ -2,6 +2,7 @@
 // output or to the file given with -o. A user's tool: problems go to standard error.
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -9,7 +10,30 @@
 #include "record/record.h"
 #include "version.h"
 
-static const char USAGE[] = "usage: velmorin-temps-record [-o FILE]\n";
+static const char USAGE[] = "usage: velmorin-temps-record [-o FILE]\n"
+                            "       velmorin-temps-record --help | --version\n";
+
+// Exit statuses, as the manual page gives them.
+enum { EXIT_OK = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
+
+static bool is_set(const char *name) {
+  const char *value = getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The emulating build takes its machine and trace file from the environment. A build against
+// the real machine records the Mac whatever they name, and says so once when they are set.
+static void note_ignored_environment(void) {
+  if (PLATFORM_EMULATED)
+    return;
+  bool machine = is_set("VELMORIN_TEMPS_MACHINE");
+  bool trace = is_set("VELMORIN_TEMPS_TRACE");
+  if (machine || trace)
+    fprintf(stderr,
+            "velmorin-temps-record: %s%s%s ignored: this build records the Mac it runs on\n",
+            machine ? "VELMORIN_TEMPS_MACHINE" : "", machine && trace ? " and " : "",
+            trace ? "VELMORIN_TEMPS_TRACE" : "");
+}
 
 static void machine_text(const char *name, char *text, size_t size) {
   size_t length = size - 1;
@@ -41,14 +65,24 @@ int main(int argc, char **argv) {
       path = argv[++i];
     } else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
       fputs(USAGE, stdout);
-      return 0;
+      return EXIT_OK;
+    } else if (strcmp(argv[i], "--version") == 0) {
+      printf("velmorin-temps-record %s\n", VELMORIN_TEMPS_VERSION);
+      return EXIT_OK;
     } else {
       fputs(USAGE, stderr);
-      return 2;
+      return EXIT_USAGE;
     }
   }
 
-  // The machine first: in the emulating build that loads its profile, which may be the very
+  note_ignored_environment();
+  char err[4096];
+  if (!platform_start(err, sizeof err)) {
+    fprintf(stderr, "velmorin-temps-record: %s\n", err);
+    return EXIT_FAILED;
+  }
+
+  // The machine first: in the emulating build that reads its profile, which may be the very
   // file about to be written.
   RecordSummary summary;
   record_read(&summary);
@@ -58,7 +92,7 @@ int main(int argc, char **argv) {
     out = fopen(path, "w");
     if (out == nullptr) {
       fprintf(stderr, "velmorin-temps-record: cannot write %s: %s\n", path, strerror(errno));
-      return 1;
+      return EXIT_FAILED;
     }
   }
 
@@ -83,8 +117,8 @@ int main(int argc, char **argv) {
   if (!written) {
     fprintf(stderr, "velmorin-temps-record: cannot write %s: %s\n",
             path != nullptr ? path : "standard output", strerror(error));
-    return 1;
+    return EXIT_FAILED;
   }
   report(path != nullptr ? path : "the recording", summary);
-  return 0;
+  return EXIT_OK;
 }

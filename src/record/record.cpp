@@ -15,7 +15,8 @@ using profile::Out;
 
 enum KeyState : uint8_t {
   KEY_READ = 0,
-  KEY_FAILED = 1, // an exchange failed: replayed as a DATA entry "fail"
+  KEY_FAILED = 1,      // key info failed: replayed as a DATA entry "fail"
+  KEY_READ_FAILED = 2, // key info answered, the read failed: replayed as "read-fail"
 };
 
 struct KeyRecord {
@@ -25,7 +26,7 @@ struct KeyRecord {
   uint8_t infoResult;
   uint8_t readResult;
   uint8_t state;
-  uint8_t zeroed;
+  uint8_t zeroed; // recorded by name, type and size only: its value bytes are zeros
   uint8_t walked; // an index gave it, so it has its line already
   uint8_t data[32];
 };
@@ -51,6 +52,19 @@ uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> 18 & (SLOTS - 1);
 
 constexpr uint32_t TYPE_TEXT = smc_code("ch8*");
 constexpr uint8_t RESULT_NOT_FOUND = 0x84;
+
+// A recording is meant to be shared, so it keeps only the values a sensor reading can be: the
+// key count and the keys of temperatures, fans, power, voltages and currents, which hold
+// everything the plugin reads. Text (serial numbers, names, dates) is dropped whatever its key.
+constexpr char KEPT_FIRST[] = "TFPVI";
+
+bool value_kept(uint32_t key, uint32_t type) {
+  if (type == TYPE_TEXT)
+    return false;
+  if (key == smc_code("#KEY"))
+    return true;
+  return memchr(KEPT_FIRST, int(key >> 24), sizeof KEPT_FIRST - 1) != nullptr;
+}
 
 // Key info, then a read with the size it gave: one of each per key, whatever they answer, so
 // that a key whose values move is recorded as one reading. A read after a failed key info
@@ -82,9 +96,8 @@ uint32_t read_key(uint32_t key) {
   bool readFailed = smc_exchange(smc, &request, &answer) != 0;
   r.readResult = answer.result;
   memcpy(r.data, answer.data, sizeof r.data);
-  r.state = infoFailed || readFailed ? KEY_FAILED : KEY_READ;
-  // Text keys hold serial numbers, names and dates; no number the plugin reads is text.
-  if (r.type == TYPE_TEXT) {
+  r.state = infoFailed ? KEY_FAILED : readFailed ? KEY_READ_FAILED : KEY_READ;
+  if (!value_kept(r.key, r.type)) {
     memset(r.data, 0, sizeof r.data);
     r.zeroed = 1;
   }
@@ -196,7 +209,7 @@ void read_smc(RecordSummary *summary) {
   summary->indexFails = nIndexFails;
   summary->lines = nLines;
   for (uint32_t i = 0; i < nRecords; i++)
-    summary->zeroed += records[i].zeroed;
+    summary->zeroed += records[i].zeroed && records[i].walked;
 }
 
 // Output, one line at a time through a fixed buffer. A HID name is at most NAME_BYTES bytes,
@@ -239,7 +252,7 @@ void put_header(FILE *out, const RecordHeader *h, const RecordSummary *s, long s
       profile::out_format(o, "%u", s->keyCount);
     else
       profile::out_text(o, "unreadable");
-    profile::out_format(o, ", %u indices asked, %u failed, %u keys by name%s", s->asked,
+    profile::out_format(o, ", %u indices asked, %u failed, %u keys read by name%s", s->asked,
                         s->indexFails, s->byName, s->cut ? "; cut at the limits of a profile" : "");
   }
   put_line(out, o);
@@ -252,17 +265,16 @@ void put_header(FILE *out, const RecordHeader *h, const RecordSummary *s, long s
   o = line();
   profile::out_format(o, "# hid: %ld services", services);
   put_line(out, o);
-  if (s->zeroed > 0) {
-    o = line();
-    profile::out_text(o, "# data zeroed, as text that can identify a machine or its owner:");
-    for (uint32_t i = 0; i < nRecords; i++) {
-      if (records[i].zeroed) {
-        profile::out_text(o, " ");
-        profile::out_code(o, records[i].key);
-      }
-    }
-    put_line(out, o);
-  }
+  if (!s->smcService)
+    return;
+  o = line();
+  profile::out_text(o, "# values kept: \"#KEY\" and the keys beginning with T, F, P, V or I "
+                       "(temperatures, fans, power, voltages, currents), except text (ch8*)");
+  put_line(out, o);
+  o = line();
+  profile::out_format(o, "# %u keys recorded by name, type and size only: their values are zeros",
+                      s->zeroed);
+  put_line(out, o);
 }
 
 // The line of a failed index stands in for a key the SMC did not name. It is looked up by name
@@ -295,6 +307,8 @@ void put_smc_line(FILE *out, uint32_t record, uint32_t standIn) {
   profile::out_format(o, " %u ", r.size < 255 ? unsigned(r.size) : 255u);
   if (r.state == KEY_FAILED)
     profile::out_text(o, "fail");
+  else if (r.state == KEY_READ_FAILED)
+    profile::out_text(o, "read-fail");
   else
     profile::format_data(o, r.type, r.size, r.data);
   if (r.infoResult != 0)

@@ -16,7 +16,7 @@ struct RecordSummary {
   uint32_t indexFails; // of those, the ones whose exchange failed
   uint32_t byName;     // keys the plugin reads by name that no index gave, recorded after them
   uint32_t lines;      // smc lines written
-  uint32_t zeroed;     // keys written with zeroed data
+  uint32_t zeroed;     // keys written by name, type and size only, with zeros for data
   uint32_t services;   // hid lines written
   uint32_t unnamed;    // services whose name could not be converted, written without one
   int cut;             // 1 when the walk stopped before "#KEY" indices: a profile's limits

@@ -44,14 +44,15 @@ TEST(SmcRead, FailuresLeaveTheCallersValueAlone) {
                    "smc Othr si16 2 0102\n"
                    "smc Ires ui16 2 0102 info-result=0x85\n"
                    "smc Rres ui16 2 0102 read-result=0x87\n"
-                   "smc Ifal ui16 2 fail\n"));
+                   "smc Ifal ui16 2 fail\n"
+                   "smc Rfal ui16 2 read-fail\n"));
   smc_open();
   struct Case {
     const char *key;
     long exchanges;
   } cases[] = {{"Fsz2", 2}, {"Fsz8", 2}, {"Siz0", 1}, {"Sz33", 1}, {"Case", 2},
                {"Zero", 2}, {"Ui8z", 2}, {"UPPR", 2}, {"Othr", 2}, {"Ires", 1},
-               {"Rres", 2}, {"Ifal", 1}, {"None", 1}};
+               {"Rres", 2}, {"Ifal", 1}, {"Rfal", 2}, {"None", 1}};
   for (const Case &c : cases) {
     double v = -1.0;
     long before = standin_exchanges();

@@ -31,8 +31,8 @@ const Accepted accepted[] = {
     {"smc \"\\x00\\x01\\\"\\\\\" \"a\\x7f\\x80 \" 0 -",
      "smc \"\\x00\\x01\\\"\\\\\" \"a\\x7f\\x80 \" 0 -\n"},
     // Lists of every kind of entry, options in either order, decimal or hex.
-    {"smc Tp01 \"flt \" 2 00004842,fail,-,=1.5 read-result=7 info-result=0x85",
-     "smc \"Tp01\" \"flt \" 2 =50,fail,=0,=1.5 info-result=0x85 read-result=0x07\n"},
+    {"smc Tp01 \"flt \" 2 00004842,fail,-,read-fail,=1.5 read-result=7 info-result=0x85",
+     "smc \"Tp01\" \"flt \" 2 =50,fail,=0,read-fail,=1.5 info-result=0x85 read-result=0x07\n"},
     {"smc Tp01 \"flt \" 4 - info-result=0 read-result=0x0", "smc \"Tp01\" \"flt \" 4 =0\n"},
     // =NUMBER in every type, written back as the number it encodes.
     {"smc F0Ac \"flt \" 4 =2410.6,=-0,=nan,=inf,=-inf,=1e-3",
@@ -100,9 +100,14 @@ const Rejected rejected[] = {
     {"smc Tp01 \"flt \" 0x4 -", "SIZE \"0x4\" is not a decimal number from 0 to 255"},
     {"smc Tp01 \"flt \" -1 -", "SIZE \"-1\" is not a decimal number from 0 to 255"},
     {"smc Tp01 \"flt \" 4 123", "DATA entry \"123\" has an odd number of hex digits"},
-    {"smc Tp01 \"flt \" 4 12zz", "DATA entry \"12zz\" is none of: hex digits, -, fail, =NUMBER"},
-    {"smc Tp01 \"flt \" 4 0x12", "DATA entry \"0x12\" is none of: hex digits, -, fail, =NUMBER"},
-    {"smc Tp01 \"flt \" 4 FAIL", "DATA entry \"FAIL\" is none of: hex digits, -, fail, =NUMBER"},
+    {"smc Tp01 \"flt \" 4 12zz",
+     "DATA entry \"12zz\" is none of: hex digits, -, fail, read-fail, =NUMBER"},
+    {"smc Tp01 \"flt \" 4 0x12",
+     "DATA entry \"0x12\" is none of: hex digits, -, fail, read-fail, =NUMBER"},
+    {"smc Tp01 \"flt \" 4 FAIL",
+     "DATA entry \"FAIL\" is none of: hex digits, -, fail, read-fail, =NUMBER"},
+    {"smc Tp01 \"flt \" 4 read-failed",
+     "DATA entry \"read-failed\" is none of: hex digits, -, fail, read-fail, =NUMBER"},
     {"smc Tp01 \"flt \" 4 "
      "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff00",
      "DATA entry \"00112233445566778899aabbccddeeff00112233...\" has 33 bytes, at most 32"},
@@ -267,8 +272,9 @@ TEST(StandinProfile, NamesShareALimitedArena) {
   std::string profile;
   for (int i = 0; i < 17; i++)
     profile += "hid 1 " + name + "\n"; // 1020000 bytes
-  load(profile);
-  EXPECT_EQ(load_error(profile + "hid 1 " + name + "\n"),
+  std::string rest(1048576 - 17 * 60000, 'r');
+  load(profile + "hid 1 " + rest + "\n"); // exactly the limit
+  EXPECT_EQ(load_error(profile + "hid 1 " + rest + "r\n"),
             "m.profile:18: the hid names are too long (at most 1048576 bytes in a profile)");
   standin_reset();
 }

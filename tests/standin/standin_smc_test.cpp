@@ -123,10 +123,10 @@ TEST_F(StandinSmc, NumbersAreEncodedInTheKeysType) {
 }
 
 TEST_F(StandinSmc, KeyInfoTakesTheNextEntryAndReadAnswersIt) {
-  open("smc Tp01 \"flt \" 4 01,fail,-,02\n");
+  open("smc Tp01 \"flt \" 4 01,fail,-,read-fail,02\n");
   // Before any key info the first entry counts.
   EXPECT_EQ(read_key(conn, "Tp01", 4).data(2), "0100");
-  const char *expected[] = {"01", "fail", "00", "02", "01", "fail"};
+  const char *expected[] = {"01", "fail", "00", "read-fail", "02", "01", "fail"};
   for (const char *want : expected) {
     SCOPED_TRACE(want);
     Exchange info = key_info(conn, "Tp01");
@@ -138,6 +138,13 @@ TEST_F(StandinSmc, KeyInfoTakesTheNextEntryAndReadAnswersIt) {
       // The failing exchange still answers, so that ignoring the error would show.
       EXPECT_EQ(info.size(), 4u);
       EXPECT_EQ(info.type(), code("flt "));
+      EXPECT_EQ(info.result(), 0);
+      EXPECT_NE(value.kr, 0);
+      EXPECT_NE(again.kr, 0);
+    } else if (std::string(want) == "read-fail") {
+      // Key info answers as for any key; only the reads fail.
+      EXPECT_EQ(info.kr, 0);
+      EXPECT_EQ(info.size(), 4u);
       EXPECT_EQ(info.result(), 0);
       EXPECT_NE(value.kr, 0);
       EXPECT_NE(again.kr, 0);

@@ -97,8 +97,8 @@ IOHIDEventRef IOHIDServiceClientCopyEvent(IOHIDServiceClientRef service, int64_t
 double IOHIDEventGetFloatValue(IOHIDEventRef event, uint32_t field);
 
 // The system's information by name. "hw.model" names the emulated machine ("stand-in Mac:"
-// and the profile), "kern.osproductversion" the system the stand-in runs on; other names fail
-// with ENOENT. Renamed, since the C library of a Mac has the real one.
+// and the profile's file name), "kern.osproductversion" the system the stand-in runs on; other
+// names fail with ENOENT. Renamed, since the C library of a Mac has the real one.
 #define sysctlbyname standin_sysctlbyname
 int sysctlbyname(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t newlen);
 }

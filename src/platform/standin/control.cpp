@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "platform/standin/machine.h"
 #include "platform/standin/runtime.h"
 #include "platform/standin/standin.h"
@@ -51,28 +52,28 @@ static void forget_everything(void) {
   exit(2);
 }
 
-static void start_from_environment(void) {
+// The machine, then the trace file, that the environment names. Returns 0 with the message in
+// err when one of them fails.
+static int start_from_environment(char *err, size_t errsize) {
   const char *machine = getenv("VELMORIN_TEMPS_MACHINE");
-  if (machine != nullptr && machine[0] != '\0') {
-    char err[4096];
-    if (!standin_load_file(machine, err, sizeof err))
-      start_failed(err);
-  }
+  if (machine != nullptr && machine[0] != '\0' && !standin_load_file(machine, err, errsize))
+    return 0;
   const char *trace = getenv("VELMORIN_TEMPS_TRACE");
   if (trace != nullptr && trace[0] != '\0') {
     traceFd = open(trace, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (traceFd < 0) {
-      char err[4096];
-      snprintf(err, sizeof err, "%s: cannot open trace: %s", trace, strerror(errno));
-      start_failed(err);
+      snprintf(err, errsize, "%s: cannot open trace: %s", trace, strerror(errno));
+      return 0;
     }
   }
   started = true;
+  return 1;
 }
 
 void ensure_started(void) {
-  if (!started)
-    start_from_environment();
+  char err[4096];
+  if (!started && !start_from_environment(err, sizeof err))
+    start_failed(err);
 }
 
 bool fault(unsigned bit) { return (faults & bit) != 0; }
@@ -127,6 +128,10 @@ void standin_reset(void) {
 void standin_reset_to_environment(void) {
   forget_everything();
   started = false;
+}
+
+int platform_start(char *err, size_t errsize) {
+  return started || start_from_environment(err, errsize);
 }
 
 void standin_set_faults(unsigned bits) {

@@ -24,9 +24,10 @@ constexpr uint32_t HID_DEFAULT_PAGE = 0xff00;
 constexpr uint32_t HID_DEFAULT_USAGE = 5;
 
 enum SmcEntryKind : uint8_t {
-  ENTRY_HEX = 0,    // hex digits, or "-" when nbytes is 0
-  ENTRY_NUMBER = 1, // =NUMBER, encoded in the key's type (written back as a number)
-  ENTRY_FAIL = 2,   // the key-info exchange that takes it fails
+  ENTRY_HEX = 0,       // hex digits, or "-" when nbytes is 0
+  ENTRY_NUMBER = 1,    // =NUMBER, encoded in the key's type (written back as a number)
+  ENTRY_FAIL = 2,      // the key-info exchange that takes it fails, and so does a read
+  ENTRY_READ_FAIL = 3, // the key-info exchange that takes it succeeds, a read fails
 };
 
 // One DATA entry: the read answer's 32 data bytes (the ones not given are zero).

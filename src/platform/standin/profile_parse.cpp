@@ -233,13 +233,18 @@ static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEn
     e.kind = ENTRY_FAIL;
     return 1;
   }
+  if (n == 9 && memcmp(s, "read-fail", 9) == 0) {
+    e.kind = ENTRY_READ_FAIL;
+    return 1;
+  }
   if (s[0] == '=') {
     NumberStatus status = encode_number(type, s + 1, n - 1, e);
     return status == NUMBER_OK ? 1 : number_error(p, status, shown, type);
   }
   for (size_t i = 0; i < n; i++)
     if (hex_value(s[i]) < 0)
-      return fail(p, "DATA entry %s is none of: hex digits, -, fail, =NUMBER", shown.text);
+      return fail(p, "DATA entry %s is none of: hex digits, -, fail, read-fail, =NUMBER",
+                  shown.text);
   if (n % 2 != 0)
     return fail(p, "DATA entry %s has an odd number of hex digits", shown.text);
   if (n / 2 > SMC_DATA_BYTES)

@@ -14,6 +14,8 @@ namespace standin {
 static void write_entry(Out &o, const SmcEntry &e, const SmcKey &k) {
   if (e.kind == ENTRY_FAIL)
     return out_text(o, "fail");
+  if (e.kind == ENTRY_READ_FAIL)
+    return out_text(o, "read-fail");
   profile::format_data(o, k.type, k.size, e.data);
 }
 

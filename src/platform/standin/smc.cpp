@@ -140,7 +140,7 @@ static bool read_value(SmcRecord &answer) {
     return false;
   }
   const SmcEntry &e = machineEntries[k.firstEntry + k.taken];
-  if (e.kind == ENTRY_FAIL)
+  if (e.kind == ENTRY_FAIL || e.kind == ENTRY_READ_FAIL)
     return true;
   memcpy(answer.data, e.data, sizeof answer.data);
   answer.result = k.readResult;

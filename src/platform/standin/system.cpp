@@ -34,7 +34,10 @@ int sysctlbyname(const char *name, void *oldp, size_t *oldlenp, void *newp, size
   }
   char text[1200];
   if (strcmp(name, "hw.model") == 0) {
-    snprintf(text, sizeof text, "stand-in Mac: %s", machineFile[0] ? machineFile : "no profile");
+    // The file name alone: a path can hold a user's name, and a recording is shared.
+    const char *slash = strrchr(machineFile, '/');
+    const char *file = slash != nullptr ? slash + 1 : machineFile;
+    snprintf(text, sizeof text, "stand-in Mac: %s", file[0] ? file : "no profile");
     return answer(text, oldp, oldlenp);
   }
   if (strcmp(name, "kern.osproductversion") == 0) {
