@@ -124,12 +124,18 @@ else
 	@echo "check: fuzzers skipped: they need libFuzzer, which Apple's clang lacks (Linux only)"
 endif
 
+# The long run (docs/reliability.md): one target after the other over FUZZ_LONG_CORES cores
+# (default: all), each until FUZZ_LONG_RUNS executions (default 10,000,000) or
+# FUZZ_LONG_SECONDS seconds (default 3600).
+.PHONY: fuzz-long
 ifeq ($(MACOS),)
 fuzz:
 	fuzz/run.sh
+fuzz-long:
+	fuzz/run.sh --long
 else
-fuzz:
-	$(error fuzz: Linux only: the fuzzers need libFuzzer, which Apple's clang lacks)
+fuzz fuzz-long:
+	$(error $@: Linux only: the fuzzers need libFuzzer, which Apple's clang lacks)
 endif
 
 clean:

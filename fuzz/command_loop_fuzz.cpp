@@ -4,12 +4,16 @@
 // the loop must answer every piece with the line the protocol gives it, in order: a reply
 // document (checked by reply_check), the unknown-command reply, or under "garbage" from the
 // third sample command on the garbage line.
+//
+// The machine is parsed once and restored before each input (machine_snapshot.h), and each
+// distinct reply line is checked once (reply_once.h): most inputs repeat the same few replies.
 #include <stddef.h>
 #include <stdint.h>
 
 #include "harness.h"
-#include "json_check.h"
+#include "machine_snapshot.h"
 #include "plugin/plugin.h"
+#include "reply_once.h"
 
 static const char MACHINE[] = "hid 45.5,46,47.25 \"PMU tdie1\"\n"
                               "hid 36,- \"NAND CH0 temp\"\n"
@@ -25,7 +29,8 @@ static const char GARBAGE[] = "%% not json %%\n";
 
 static const char *const MODES[] = {nullptr, "garbage", "GARBAGE", ""};
 
-enum { MAX_INPUT = 1 << 20 };
+// At most OUTPUT_BYTES of replies: about 9,400 sample commands of a few hundred bytes each.
+enum { MAX_INPUT = 1 << 16 };
 static char expectedKinds[MAX_INPUT];
 
 // The answer each piece must get, one letter a line: R reply, U unknown command, G garbage.
@@ -60,7 +65,7 @@ static void check_output(const char *out, size_t outLength, size_t nExpected) {
       finding("%zu lines or more, %zu expected", line + 1, nExpected);
     char kind = expectedKinds[line];
     char why[256];
-    if (kind == 'R' && !reply_check(out + pos, len, why, sizeof why))
+    if (kind == 'R' && !reply_check_once(out + pos, len, why, sizeof why))
       finding("line %zu is no valid reply document: %s\n%.*s", line, why, (int)len, out + pos);
     if (kind == 'U' && (len != sizeof UNKNOWN - 1 || memcmp(out + pos, UNKNOWN, len) != 0))
       finding("line %zu is not the unknown-command reply: %.*s", line, (int)len, out + pos);
@@ -79,10 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const uint8_t *input = data + 1;
   size_t inputLength = size - 1;
 
-  forget_everything();
-  char err[256];
-  if (!standin_load(MACHINE, "machine", err, sizeof err))
-    finding("the harness's machine does not load: %s", err);
+  static MachineSnapshot machine;
+  static bool loaded;
+  if (!loaded) {
+    forget_everything();
+    char err[256];
+    if (!standin_load(MACHINE, "machine", err, sizeof err))
+      finding("the harness's machine does not load: %s", err);
+    machine_save(machine);
+    loaded = true;
+  }
+  machine_restore(machine);
   start_sources();
 
   char *out = nullptr;

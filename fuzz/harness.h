@@ -39,15 +39,23 @@ inline void start_sources() {
     smc_discover_keys();
 }
 
+enum { OUTPUT_BYTES = 16 << 20 };
+
 // Runs fn with standard input reading input (may be NULL for none) and standard output
-// collected in memory. *out is malloc'ed (the caller frees it), *outLength its length.
+// collected in memory. *out is malloc'ed (the caller frees it), *outLength its length. The
+// streams write into buffers of the harness, so that the output is not grown by reallocation
+// while fn runs: more than OUTPUT_BYTES of output is a finding.
 template <class F>
 void with_memory_stdio(const char *input, size_t inputLength, char **out, size_t *outLength, F fn) {
   static char empty[1];
+  static char output[OUTPUT_BYTES];
+  static char inBuffer[BUFSIZ], outBuffer[BUFSIZ];
   FILE *in = fmemopen(input != nullptr ? (void *)input : (void *)empty, inputLength, "r");
-  FILE *memory = open_memstream(out, outLength);
+  FILE *memory = fmemopen(output, sizeof output, "w");
   if (in == nullptr || memory == nullptr)
     finding("cannot open memory streams");
+  setvbuf(in, inBuffer, _IOFBF, sizeof inBuffer);
+  setvbuf(memory, outBuffer, _IOFBF, sizeof outBuffer);
   FILE *savedIn = stdin, *savedOut = stdout;
   stdin = in;
   stdout = memory;
@@ -55,6 +63,15 @@ void with_memory_stdio(const char *input, size_t inputLength, char **out, size_t
   fflush(stdout);
   stdin = savedIn;
   stdout = savedOut;
+  long length = ftell(memory);
   fclose(in);
   fclose(memory);
+  if (length < 0 || (size_t)length >= sizeof output - 1)
+    finding("more than %d bytes of output", OUTPUT_BYTES - 2);
+  *outLength = (size_t)length;
+  *out = (char *)malloc(*outLength + 1);
+  if (*out == nullptr)
+    finding("out of memory");
+  memcpy(*out, output, *outLength);
+  (*out)[*outLength] = '\0';
 }

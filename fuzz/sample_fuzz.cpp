@@ -1,12 +1,13 @@
 // Whole sample cycles on a machine made from the input (machine_program.h), and the stand-in's
 // fault switches, at start-up or from the first cycle on. The machine is loaded with
 // standin_load, started as main does, and sampled one to three times; every reply must pass
-// reply_check, and no cycle may keep a CF object or an IOKit service.
+// reply_check (each distinct line checked once: reply_once.h), and no cycle may keep a CF
+// object or an IOKit service.
 //
 // With VT_FUZZ_PRINT set the profile made is written to standard error.
 #include "harness.h"
-#include "json_check.h"
 #include "machine_program.h"
+#include "reply_once.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Bytes b{data, size, 0};
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t outLength = 0;
     with_memory_stdio(nullptr, 0, &out, &outLength, sample);
     char why[256];
-    if (!reply_check(out, outLength, why, sizeof why))
+    if (!reply_check_once(out, outLength, why, sizeof why))
       finding("cycle %d: no valid reply document: %s\n%.*s", cycle, why, (int)outLength, out);
     free(out);
     if (standin_live_objects() != live)

@@ -196,7 +196,8 @@ static int options(Parse &p, size_t first, Option *opts, size_t nopts, const cha
   return 1;
 }
 
-static int number_error(Parse &p, NumberStatus status, const Shown &entry, uint32_t type) {
+static int number_error(Parse &p, NumberStatus status, const uint8_t *s, size_t n, uint32_t type) {
+  Shown entry = show(s, n);
   uint8_t typeBytes[4];
   unpack_code(type, typeBytes);
   Shown t = show(typeBytes, 4);
@@ -226,7 +227,6 @@ static int number_error(Parse &p, NumberStatus status, const Shown &entry, uint3
 
 static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEntry &e) {
   memset(&e, 0, sizeof e);
-  Shown shown = show(s, n);
   if (n == 1 && s[0] == '-')
     return 1;
   if (n == 4 && memcmp(s, "fail", 4) == 0) {
@@ -239,16 +239,17 @@ static int data_entry(Parse &p, const uint8_t *s, size_t n, uint32_t type, SmcEn
   }
   if (s[0] == '=') {
     NumberStatus status = encode_number(type, s + 1, n - 1, e);
-    return status == NUMBER_OK ? 1 : number_error(p, status, shown, type);
+    return status == NUMBER_OK ? 1 : number_error(p, status, s, n, type);
   }
   for (size_t i = 0; i < n; i++)
     if (hex_value(s[i]) < 0)
       return fail(p, "DATA entry %s is none of: hex digits, -, fail, read-fail, =NUMBER",
-                  shown.text);
+                  show(s, n).text);
   if (n % 2 != 0)
-    return fail(p, "DATA entry %s has an odd number of hex digits", shown.text);
+    return fail(p, "DATA entry %s has an odd number of hex digits", show(s, n).text);
   if (n / 2 > SMC_DATA_BYTES)
-    return fail(p, "DATA entry %s has %zu bytes, at most %u", shown.text, n / 2, SMC_DATA_BYTES);
+    return fail(p, "DATA entry %s has %zu bytes, at most %u", show(s, n).text, n / 2,
+                SMC_DATA_BYTES);
   for (size_t i = 0; i < n / 2; i++)
     e.data[i] = uint8_t(hex_value(s[2 * i]) * 16 + hex_value(s[2 * i + 1]));
   e.nbytes = uint8_t(n / 2);
