@@ -1,8 +1,8 @@
 // The machine program of the fuzz targets: the input's bytes read as a little program that
-// writes a machine profile. SMC keys with any key bytes, type, size, data (hex, "-" or "fail")
-// and result bytes, by-index failures, HID services with any name bytes, values (NaN,
-// infinities, huge, negative, missing events) and matching, lines repeated to overfill the
-// tables, and blocks of fan and power keys.
+// writes a machine profile. SMC keys with any key bytes, type, size, data (hex, "-", "fail" or
+// "read-fail") and result bytes, by-index failures, HID services with any name bytes but 0,
+// values (NaN, infinities, huge, negative, missing events) and matching, lines repeated to
+// overfill the tables, and blocks of fan and power keys.
 //
 // The key count is kept bounded: start-up asks every SMC index below "#KEY"'s count, so the
 // only "#KEY" line is the one the header writes, with a count below 4100, and no other line
@@ -106,7 +106,7 @@ static void put_entry(Text &t, Bytes &b) {
   uint8_t e = take(b);
   switch (e % 8) {
   case 0: put(t, "-"); break;
-  case 1: put(t, "fail"); break;
+  case 1: put(t, e & 0x80 ? "read-fail" : "fail"); break;
   case 2:
   case 3: put_float_entry(t, FLOATS[take(b) % (sizeof FLOATS / sizeof FLOATS[0])]); break;
   default: {
@@ -164,7 +164,7 @@ static void fan_block(Text &t, Bytes &b) {
       uint8_t v = take(b);
       put(t, "smc \"F%d%s\" \"flt \" 4 ", i, k);
       if (v >= 0xF0)
-        put(t, "fail");
+        put(t, v >= 0xF8 ? "read-fail" : "fail");
       else
         put_float_entry(t, FLOATS[v % (sizeof FLOATS / sizeof FLOATS[0])]);
       put(t, "\n");
@@ -226,8 +226,10 @@ static void hid_line(Text &t, Bytes &b) {
       }
     } else {
       n = take(b) % 100;
-      for (size_t i = 0; i < n; i++)
-        name[i] = take(b);
+      for (size_t i = 0; i < n; i++) {
+        uint8_t c = take(b);
+        name[i] = c != 0 ? c : 1; // any byte but 0, which no name holds
+      }
     }
     put_quoted(t, name, n);
   }

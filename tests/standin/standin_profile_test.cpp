@@ -183,6 +183,7 @@ const Rejected rejected[] = {
     {"hid 1 x colour=red", "unknown option \"colour=red\" (hid takes page=N and usage=N)"},
     {"hid 1 x page=1 page=1", "option page given twice"},
     {"hid 1 x y", "unknown option \"y\" (hid takes page=N and usage=N)"},
+    {"hid 1 \"ab\\x00cd\"", "hid name \"ab\\x00cd\" holds a zero byte"},
     // Quoting.
     {"hid 1 \"abc", "unterminated quoted field"},
     {"hid 1 \"abc\\", "unterminated quoted field"},

@@ -363,6 +363,10 @@ static int hid_line(Parse &p) {
   const Field &name = p.fields[2];
   s.hasName = name.quoted || !is(name, "-"); // a quoted "-" is a name
   if (s.hasName) {
+    // A product name is read as a C string, which ends at a zero byte: a name holding one
+    // would be converted whole by some callers and cut by others, and no recording has one.
+    if (memchr(name.text, 0, name.length) != nullptr)
+      return fail(p, "hid name %s holds a zero byte", show(name).text);
     if (name.length > MAX_NAME_BYTES - nMachineNameBytes)
       return fail(p, "the hid names are too long (at most %u bytes in a profile)", MAX_NAME_BYTES);
     memcpy(machineNames + nMachineNameBytes, name.text, name.length);
