@@ -54,12 +54,11 @@ static const char *name_group(const char *name) {
 // such a service keeps the default name too, as one without a "Product".
 static void service_name(IOHIDServiceClientRef service, char (&name)[SENSOR_NAME_SIZE]) {
   CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
-  memcpy(name, DEFAULT_NAME, sizeof name);
-  if (product == nullptr)
-    return;
-  if (!CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8))
+  if (product == nullptr ||
+      !CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8))
     memcpy(name, DEFAULT_NAME, sizeof name);
-  CFRelease(product); // owned: a copy
+  if (product != nullptr)
+    CFRelease(product); // owned: a copy
 }
 
 void hid_sample_services(void) {
