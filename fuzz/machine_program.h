@@ -1,8 +1,8 @@
 // The machine program of the fuzz targets: the input's bytes read as a little program that
 // writes a machine profile. SMC keys with any key bytes, type, size, data (hex, "-", "fail" or
-// "read-fail") and result bytes, by-index failures, HID services with any name bytes but 0,
-// values (NaN, infinities, huge, negative, missing events) and matching, lines repeated to
-// overfill the tables, and blocks of fan and power keys.
+// "read-fail") and result bytes, by-index failures, HID services with any UTF-8 name but 0 or
+// a "Product" of another kind, values (NaN, infinities, huge, negative, missing events) and
+// matching, lines repeated to overfill the tables, and blocks of fan and power keys.
 //
 // The key count is kept bounded: start-up asks every SMC index below "#KEY"'s count, so the
 // only "#KEY" line is the one the header writes, with a count below 4100, and no other line
@@ -184,6 +184,31 @@ static void put_double(Text &t, double v) {
     put(t, "%.17g", v);
 }
 
+// One character of a name as UTF-8 (a Mac's names are strings, which hold nothing else): any
+// ASCII byte but 0, or a code point beyond ASCII, surrogates left out. Returns its bytes.
+static size_t put_character(uint8_t *out, Bytes &b) {
+  uint8_t c = take(b);
+  if (c < 0xC0) {
+    out[0] = (uint8_t)(c & 0x7F ? c & 0x7F : 1);
+    return 1;
+  }
+  uint32_t cp = 0x80 + ((uint32_t)(c & 0x3F) << 16 | take16(b)) % (0x110000 - 0x80);
+  if (cp >= 0xD800 && cp <= 0xDFFF)
+    cp += 0x800;
+  if (cp < 0x800) {
+    out[0] = (uint8_t)(0xC0 | cp >> 6), out[1] = (uint8_t)(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = (uint8_t)(0xE0 | cp >> 12), out[1] = (uint8_t)(0x80 | (cp >> 6 & 0x3F));
+    out[2] = (uint8_t)(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = (uint8_t)(0xF0 | cp >> 18), out[1] = (uint8_t)(0x80 | (cp >> 12 & 0x3F));
+  out[2] = (uint8_t)(0x80 | (cp >> 6 & 0x3F)), out[3] = (uint8_t)(0x80 | (cp & 0x3F));
+  return 4;
+}
+
 static void hid_line(Text &t, Bytes &b) {
   put(t, "hid ");
   int values = 1 + take(b) % 4;
@@ -225,11 +250,8 @@ static void hid_line(Text &t, Bytes &b) {
         }
       }
     } else {
-      n = take(b) % 100;
-      for (size_t i = 0; i < n; i++) {
-        uint8_t c = take(b);
-        name[i] = c != 0 ? c : 1; // any byte but 0, which no name holds
-      }
+      for (int chars = take(b) % 40; chars > 0 && n + 4 <= sizeof name; chars--)
+        n += put_character(name + n, b);
     }
     put_quoted(t, name, n);
   }
@@ -238,6 +260,10 @@ static void hid_line(Text &t, Bytes &b) {
     put(t, " page=%u", take16(b));
   if (o & 0x20)
     put(t, " usage=%u", take(b) % 8u);
+  if ((o & 0x40) && kind % 4 == 0) {
+    static const char *const products[] = {"unconvertible", "number", "data", "other"};
+    put(t, " product=%s", products[take(b) % 4]);
+  }
   put(t, "\n");
 }
 

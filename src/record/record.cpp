@@ -44,11 +44,13 @@ uint32_t indexFails[RECORD_MAX_INDEX_FAILS];
 uint32_t nIndexFails;
 
 // Open addressing over records by key code; a slot holds record index + 1, 0 when empty.
-constexpr uint32_t SLOTS = 16384;
-static_assert(SLOTS >= 2 * MAX_RECORDS && (SLOTS & (SLOTS - 1)) == 0);
+constexpr uint32_t SLOT_BITS = 16;
+constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+static_assert(SLOTS >= 2 * MAX_RECORDS && MAX_RECORDS < 65536);
 uint16_t slots[SLOTS];
 
-uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> 18 & (SLOTS - 1); }
+// The top bits of a multiplicative hash.
+uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> (32 - SLOT_BITS); }
 
 constexpr uint32_t TYPE_TEXT = smc_code("ch8*");
 constexpr uint8_t RESULT_NOT_FOUND = 0x84;
@@ -320,7 +322,31 @@ void put_smc_line(FILE *out, uint32_t record, uint32_t standIn) {
 
 char nameBuffer[NAME_BYTES];
 
-// One service: its "Product" name and one temperature event, each copied once.
+// The "Product" of a service as a hid line's NAME and product= option. A name that does not
+// convert here (one of NAME_BYTES or more, or a string that no conversion takes) does not fit
+// the plugin's far smaller buffer either: recorded as a string that does not convert, it is
+// replayed as failing alike.
+void put_product(Out &o, IOHIDServiceClientRef service, RecordSummary *summary) {
+  CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
+  if (product == nullptr)
+    return profile::out_text(o, "-");
+  CFTypeID type = CFGetTypeID(product);
+  bool named =
+      type == CFStringGetTypeID() && CFStringGetCString((CFStringRef)product, nameBuffer,
+                                                        sizeof nameBuffer, kCFStringEncodingUTF8);
+  CFRelease(product); // owned: a copy
+  if (named)
+    return profile::out_quoted(o, reinterpret_cast<const uint8_t *>(nameBuffer),
+                               strnlen(nameBuffer, sizeof nameBuffer), 0);
+  summary->unnamed++;
+  const char *kind = type == CFStringGetTypeID()   ? "unconvertible"
+                     : type == CFNumberGetTypeID() ? "number"
+                     : type == CFDataGetTypeID()   ? "data"
+                                                   : "other";
+  profile::out_format(o, "- product=%s", kind);
+}
+
+// One service: its temperature event and its "Product", each copied once.
 void put_hid_line(FILE *out, IOHIDServiceClientRef service, RecordSummary *summary) {
   Out o = line();
   profile::out_text(o, "hid ");
@@ -332,20 +358,7 @@ void put_hid_line(FILE *out, IOHIDServiceClientRef service, RecordSummary *summa
     CFRelease(event);
   }
   profile::out_text(o, " ");
-  CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
-  bool named = false;
-  if (product != nullptr) {
-    named = CFStringGetCString((CFStringRef)product, nameBuffer, sizeof nameBuffer,
-                               kCFStringEncodingUTF8);
-    CFRelease(product);
-    if (!named)
-      summary->unnamed++;
-  }
-  if (named)
-    profile::out_quoted(o, reinterpret_cast<const uint8_t *>(nameBuffer),
-                        strnlen(nameBuffer, sizeof nameBuffer), 0);
-  else
-    profile::out_text(o, "-");
+  put_product(o, service, summary);
   put_line(out, o);
   summary->services++;
 }

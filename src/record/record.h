@@ -6,7 +6,7 @@
 #include <stdio.h>
 
 // A profile holds at most this many smc lines and smc-index-fail lines.
-enum { RECORD_MAX_LINES = 4096, RECORD_MAX_INDEX_FAILS = 256 };
+enum { RECORD_MAX_LINES = 16384, RECORD_MAX_INDEX_FAILS = 256 };
 
 struct RecordSummary {
   int smcService;      // 1 when the SMC user client opened
@@ -18,7 +18,7 @@ struct RecordSummary {
   uint32_t lines;      // smc lines written
   uint32_t zeroed;     // keys written by name, type and size only, with zeros for data
   uint32_t services;   // hid lines written
-  uint32_t unnamed;    // services whose name could not be converted, written without one
+  uint32_t unnamed;    // services whose "Product" is no string or does not convert
   int cut;             // 1 when the walk stopped before "#KEY" indices: a profile's limits
 };
 

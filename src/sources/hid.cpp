@@ -51,10 +51,12 @@ static const char *name_group(const char *name) {
 
 // The service's "Product" as zero-terminated UTF-8, or the default name. A failed conversion
 // (a name of 64 bytes or more, or one that cannot be converted) leaves the buffer unknown, so
-// such a service keeps the default name too, as one without a "Product".
+// such a service keeps the default name too, as one without a "Product". The property comes
+// from the service's driver and need not be a string, and the conversion of anything else
+// stops the process: its type is checked first.
 static void service_name(IOHIDServiceClientRef service, char (&name)[SENSOR_NAME_SIZE]) {
   CFTypeRef product = IOHIDServiceClientCopyProperty(service, CFSTR("Product"));
-  if (product == nullptr ||
+  if (product == nullptr || CFGetTypeID(product) != CFStringGetTypeID() ||
       !CFStringGetCString((CFStringRef)product, name, sizeof name, kCFStringEncodingUTF8))
     memcpy(name, DEFAULT_NAME, sizeof name);
   if (product != nullptr)

@@ -251,18 +251,26 @@ def case_bad_profile(exe, root):
     return problems
 
 
-# HID product names that the string writer must turn into valid JSON (profile text, then the
-# name as it must read after JSON decoding). A name of 64 bytes or more does not fit the
-# plugin's buffer and is reported under the default name.
+# Sensor names that the string writer must turn into valid JSON (profile text, then the name
+# as it must read after JSON decoding). HID names are CoreFoundation strings, so always UTF-8:
+# quotes, backslashes, control characters, characters beyond the BMP; one of 64 bytes or more
+# does not fit the plugin's buffer and is reported under the default name.
 AWKWARD_NAMES = [
     (r'a\"b\\c\x09d\x0ae', 'a"b\\cde'),
-    (r"lone\x80cont", "lone\ufffdcont"),
-    (r"trunc\xe2\x82", "trunc\ufffd\ufffd"),
-    (r"overlong\xc0\xafx", "overlong\ufffd\ufffdx"),
-    (r"surrogate\xed\xa0\x80", "surrogate\ufffd\ufffd\ufffd"),
-    (r"beyond\xf4\x90\x80\x80", "beyond\ufffd\ufffd\ufffd\ufffd"),
     (r"fine \xe2\x82\xac \xf0\x9f\x8c\xa1 tdie", "fine \u20ac \U0001f321 tdie"),
     ("N" * 61 + r"\xe2\x82\xac", "HID sensor"),
+]
+
+# SMC keys are four raw bytes, and discovery takes "Tp" followed by any two: bytes that are no
+# UTF-8 reach the reply there.
+AWKWARD_KEYS = [
+    (r"Tp\x80c", "Tp\ufffdc"),
+    (r"Tp\xe2\x82", "Tp\ufffd\ufffd"),
+    (r"Tp\xc0\xaf", "Tp\ufffd\ufffd"),
+    (r"Tp\xed\xa0", "Tp\ufffd\ufffd"),
+    (r"Tp\xf4\x90", "Tp\ufffd\ufffd"),
+    (r"Tp\xc3\xa9", "Tp\u00e9"),
+    (r'Tp\"\\', 'Tp"\\'),
 ]
 
 
@@ -271,6 +279,8 @@ def case_awkward_names(exe, validators, directory):
     with open(profile, "w", encoding="ascii") as f:
         for number, (text, _) in enumerate(AWKWARD_NAMES):
             f.write(f'hid {40 + number} "{text}"\n')
+        for number, (key, _) in enumerate(AWKWARD_KEYS):
+            f.write(f'smc "{key}" "flt " 4 ={50 + number}\n')
     status, out, err = run_plugin(exe, ["--once"], machine=profile)
     lines, problems = split_lines(out)
     if status != 0 or err:
@@ -279,7 +289,7 @@ def case_awkward_names(exe, validators, directory):
     problems += found
     if replies:
         names = [sensor["name"] for sensor in replies[0]["sensors"]]
-        expected = [name for _, name in AWKWARD_NAMES]
+        expected = [name for _, name in AWKWARD_NAMES + AWKWARD_KEYS]
         problems += [f"name {got!r}, expected {want!r}"
                      for got, want in zip(names, expected) if got != want]
         if len(names) != len(expected):
@@ -315,7 +325,7 @@ def main(argv):
     if standin:
         cases.run("unreadable profile", case_bad_profile, exe, root)
         with tempfile.TemporaryDirectory() as directory:
-            cases.run("awkward HID names give valid JSON", case_awkward_names, exe, validators,
+            cases.run("awkward names give valid JSON", case_awkward_names, exe, validators,
                       directory)
     return cases.finish()
 

@@ -1,6 +1,7 @@
 // HID product names at the edge of the plugin's 64-byte name buffer, in whole processes: a name
-// of up to 63 bytes is reported as it is, a longer one (ASCII or not) under the default name
-// "HID sensor", and a recording keeps the whole name so that its replay names it alike.
+// of up to 63 bytes is reported as it is, a longer one (ASCII or not), one that does not
+// convert and a "Product" that is no string under the default name "HID sensor", and a
+// recording keeps each as it is so that its replay names it alike.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -91,10 +92,11 @@ TEST(HidNames, ARecordingKeepsTheWholeNameAndReplaysAlike) {
   }
 }
 
-// Names of 16384 bytes or more do not fit the recorder's buffer: recorded without a name, which
-// the replay reports as the default name, as the machine's own conversion fails. A failed
-// conversion leaves the buffer as the name before (ASCII) or empty (not ASCII), never recorded.
-TEST(HidNames, ANameTooLongToRecordIsRecordedWithoutOne) {
+// Names of 16384 bytes or more do not fit the recorder's buffer: recorded as a string that does
+// not convert, which the replay reports as the default name, as the machine's own conversion
+// fails. The buffer of a failed conversion (zeroed, or holding part of the name) is never
+// recorded.
+TEST(HidNames, ANameTooLongToRecordIsRecordedAsNotConverting) {
   std::string profile = temp_file("hid 40 one\n"
                                   "hid 41 " +
                                   repeat("C", 16383) +
@@ -105,14 +107,51 @@ TEST(HidNames, ANameTooLongToRecordIsRecordedWithoutOne) {
                                   "hid 43 \"" +
                                   repeat(E_ACUTE, 8192) + "\"\n");
   std::string recorded = recorded_hid_lines(profile);
-  EXPECT_EQ(recorded,
-            "hid 40 \"one\"\nhid 41 \"" + repeat("C", 16383) + "\"\nhid 42 -\nhid 43 -\n");
+  EXPECT_EQ(recorded, "hid 40 \"one\"\nhid 41 \"" + repeat("C", 16383) +
+                          "\"\nhid 42 - product=unconvertible\nhid 43 - product=unconvertible\n");
   std::string expected = once_output({{"one", "40.00"},
                                       {"HID sensor", "41.00"},
                                       {"HID sensor", "42.00"},
                                       {"HID sensor", "43.00"}});
   EXPECT_EQ(plugin_once(profile), expected);
   EXPECT_EQ(plugin_once(temp_file(recorded)), expected);
+}
+
+// A "Product" comes from the service's driver and may be anything: one that is no string, or a
+// string that does not convert, names the service "HID sensor" and stops nothing. The recorder
+// writes each as it is, says how many names it could not read, and the replay answers alike,
+// call for call.
+TEST(HidNames, AProductThatIsNoTextGivesTheDefaultNameAndIsRecordedAsItIs) {
+  const std::string lines = "hid 40 - product=number\n"
+                            "hid 41 - product=data\n"
+                            "hid 42 - product=other\n"
+                            "hid 43 - product=unconvertible\n"
+                            "hid 44 \"after\"\n";
+  std::string profile = temp_file(lines);
+  const std::string expected = once_output({{"HID sensor", "40.00"},
+                                            {"HID sensor", "41.00"},
+                                            {"HID sensor", "42.00"},
+                                            {"HID sensor", "43.00"},
+                                            {"after", "44.00"}});
+  RunResult r = run_program(VT_RECORD_EXE, {}, "", {"VELMORIN_TEMPS_MACHINE=" + profile});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "velmorin-temps-record: no SMC service: the recording holds the HID services "
+                   "only\nvelmorin-temps-record: 4 HID service names could not be read\n");
+  std::string recording = temp_file(r.out);
+  EXPECT_EQ(recorded_hid_lines(recording), lines);
+
+  std::string traces[2];
+  const std::string machines[2] = {profile, recording};
+  for (int i = 0; i < 2; i++) {
+    traces[i] = temp_file("");
+    RunResult once =
+        run_plugin({"--once"}, "",
+                   {"VELMORIN_TEMPS_MACHINE=" + machines[i], "VELMORIN_TEMPS_TRACE=" + traces[i]});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(once.err, "");
+    EXPECT_EQ(once.out, expected);
+  }
+  EXPECT_EQ(read_file(traces[1]), read_file(traces[0]));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,10 +21,11 @@ using namespace standin_test;
 
 namespace {
 
-// Failing indices, failing exchanges (a read alone too), result bytes, a duplicate key, a text
-// key, a key that is no sensor's, keys that only a read by name finds, and HID services without
-// an event or a name.
-const char FAILURES[] = "smc \"#KEY\" ui32 4 =10\n"
+// Failing indices, failing exchanges (a read alone too), result bytes, a duplicate key, text
+// keys (one named as a sensor's), a key that is no sensor's, keys that only a read by name
+// finds (the fourth fan's among them, and one whose read alone says "not found", which stays),
+// and HID services without an event or a name.
+const char FAILURES[] = "smc \"#KEY\" ui32 4 =11\n"
                         "smc Tp01 \"flt \" 4 =50\n"
                         "smc Tp05 \"flt \" 4 =51 info-result=0x85\n"
                         "smc Te05 \"flt \" 4 =45 read-result=0x85\n"
@@ -33,21 +35,24 @@ const char FAILURES[] = "smc \"#KEY\" ui32 4 =10\n"
                         "smc BMSN \"ch8*\" 21 4331323334\n"
                         "smc TH0x sp78 2 =35.5\n"
                         "smc CLKU ui32 4 =1766300000\n"
+                        "smc TSer \"ch8*\" 6 433132333435\n"
                         "smc FNum \"ui8 \" 1 =1\n"
                         "smc F0Ac \"flt \" 4 =1200\n"
                         "smc F0Mn \"flt \" 4 read-fail\n"
+                        "smc F0Mx \"flt \" 4 =5000 read-result=0x84\n"
+                        "smc F3Mx \"flt \" 4 =4000\n"
                         "smc PSTR \"flt \" 4 =12.5\n"
                         "smc-index-fail 5\n"
                         "hid 40.5 \"PMU tdie1\"\n"
                         "hid - \"PMU tdie2\"\n"
                         "hid 33 -\n"
-                        "hid nan \"NAND \\\"x\\\" \\xff\"\n"
+                        "hid nan \"NAND \\\"x\\\" \\xc3\\xa9\"\n"
                         "hid 30 \"PMU tcal\"\n";
 
 // Its recording, comments aside: the failed index keeps its place with a stand-in line, the
 // duplicate answers what the first line with its key answers, the text and the value of a key
 // that is no sensor's are zeroed, and the keys beyond "#KEY" follow the walk.
-const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =10\n"
+const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =11\n"
                                  "smc \"Tp01\" \"flt \" 4 =50\n"
                                  "smc \"Tp05\" \"flt \" 4 =51 info-result=0x85\n"
                                  "smc \"Te05\" \"flt \" 4 =45 read-result=0x85\n"
@@ -58,15 +63,18 @@ const char FAILURES_RECORDED[] = "smc \"#KEY\" \"ui32\" 4 =10\n"
                                  "000000000000000000000000000000000000000000\n"
                                  "smc \"TH0x\" \"sp78\" 2 =35.5\n"
                                  "smc \"CLKU\" \"ui32\" 4 =0\n"
+                                 "smc \"TSer\" \"ch8*\" 6 000000000000\n"
                                  "smc \"FNum\" \"ui8 \" 1 =1\n"
                                  "smc \"F0Ac\" \"flt \" 4 =1200\n"
                                  "smc \"F0Mn\" \"flt \" 4 read-fail\n"
+                                 "smc \"F0Mx\" \"flt \" 4 =5000 read-result=0x84\n"
+                                 "smc \"F3Mx\" \"flt \" 4 =4000\n"
                                  "smc \"PSTR\" \"flt \" 4 =12.5\n"
                                  "smc-index-fail 5\n"
                                  "hid 40.5 \"PMU tdie1\"\n"
                                  "hid - \"PMU tdie2\"\n"
                                  "hid 33 -\n"
-                                 "hid nan \"NAND \\\"x\\\" \\xff\"\n"
+                                 "hid nan \"NAND \\\"x\\\" \xc3\xa9\"\n"
                                  "hid 30 \"PMU tcal\"\n";
 
 // Every kind of key without lists or failing indices, and no "#KEY" line (the stand-in answers
@@ -358,17 +366,31 @@ TEST(Record, HeaderNamesTheMachineTheCountsAndWhatWasKept) {
                       "# machine: \"stand-in Mac: " +
                       file + "\"\n# os: \"";
   EXPECT_EQ(header.rfind(start, 0), 0u) << header;
-  EXPECT_NE(header.find("\n# date: \"20"), std::string::npos) << header;
-  EXPECT_NE(header.find("\n# smc: 14 lines; #KEY 10, 10 indices asked, 1 failed, 4 keys read by "
+  // The time of the recording in UTC, as ISO 8601 writes it.
+  EXPECT_TRUE(std::regex_search(
+      header, std::regex("\n# date: \"20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:"
+                         "[0-6][0-9]Z\"\n")))
+      << header;
+  EXPECT_NE(header.find("\n# smc: 17 lines; #KEY 11, 11 indices asked, 1 failed, 6 keys read by "
                         "name\n"),
             std::string::npos)
       << header;
   EXPECT_NE(header.find("\n# hid: 5 services\n"
                         "# values kept: \"#KEY\" and the keys beginning with T, F, P, V or I "
                         "(temperatures, fans, power, voltages, currents), except text (ch8*)\n"
-                        "# 2 keys recorded by name, type and size only: their values are zeros\n"),
+                        "# 3 keys recorded by name, type and size only: their values are zeros\n"),
             std::string::npos)
       << header;
+
+  // A text key read by name whose key information says "not found" has no line, so it is not
+  // among the keys recorded without their values.
+  out = record(temp_file("smc \"#KEY\" ui32 4 =1\n"
+                         "smc F1Ac \"ch8*\" 4 41424344 info-result=0x84\n"))
+            .out;
+  EXPECT_NE(out.find("\n# smc: 1 lines; #KEY 1, 1 indices asked, 0 failed, 0 keys read by name\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n# 0 keys recorded by name, type and size only"), std::string::npos) << out;
 }
 
 TEST(Record, WithoutAnSmcServiceTheHidServicesAreRecordedAndItSaysSo) {
@@ -506,26 +528,49 @@ std::string smc_line(const std::string &recording) {
 // the header say so: at 4096 lines, room left for the keys read by name (here FNum and F0Ac,
 // whose indices fail, and "#KEY", since the lines are fewer), and at 256 failed indices (a "#KEY"
 // beyond the key list).
-TEST(Record, ACutWalkSaysSoAndStillLoads) {
-  std::string full = "smc FNum \"ui8 \" 1 =1\nsmc F0Ac \"flt \" 4 =1200\n";
-  for (int i = 2; i < 4096; i++) {
+// smc lines for keys number from to to - 1 (below 64^3): "K" and three characters of the
+// number, each a ui8 holding the number's low byte, a value the recording keeps.
+std::string numbered_keys(int from, int to) {
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+-";
+  std::string lines;
+  for (int i = from; i < to; i++) {
     char line[64];
-    snprintf(line, sizeof line, "smc \"K%03x\" \"ui8 \" 1 =1\n", i);
-    full += line;
+    snprintf(line, sizeof line, "smc K%c%c%c \"ui8 \" 1 =%d\n", digits[i >> 12 & 63],
+             digits[i >> 6 & 63], digits[i & 63], i & 0xFF);
+    lines += line;
   }
-  full += "smc-index-fail 0\nsmc-index-fail 1\n";
+  return lines;
+}
+
+// The largest machines list more than 4096 keys: one of 6000 is recorded whole, key for key,
+// and its replay starts and samples as it does.
+TEST(Record, AMachineOfSixThousandKeysIsRecordedWholeAndReplaysAlike) {
+  std::string path = temp_file("smc FNum \"ui8 \" 1 =1\nsmc F0Ac \"flt \" 4 =1200\n" +
+                               numbered_keys(2, 5990) + "smc Tp01 \"flt \" 4 =45.5\n" +
+                               numbered_keys(5991, 6000) + "hid 40 \"PMU tdie1\"\n");
+  ::Run recorded = record(path);
+  EXPECT_NE(recorded.out.find("\n# smc: 6000 lines; #KEY 6000, 6000 indices asked, 0 failed, 0 "
+                              "keys read by name\n"),
+            std::string::npos)
+      << smc_line(recorded.out);
+  expect_exact(path);
+  expect_replays_alike(path);
+}
+
+TEST(Record, ACutWalkSaysSoAndStillLoads) {
+  std::string full = "smc FNum \"ui8 \" 1 =1\nsmc F0Ac \"flt \" 4 =1200\n" +
+                     numbered_keys(2, 16384) + "smc-index-fail 0\nsmc-index-fail 1\n";
   struct Case {
     std::string profile, err, header;
   } cases[] = {
       {full,
-       "velmorin-temps-record: 4081 of 4096 keys recorded: a profile holds at most 4096 lines and "
-       "256 failed indices\n",
-       "# smc: 4084 lines; #KEY 4096, 4081 indices asked, 2 failed, 3 keys read by name; cut at "
-       "the limits of a profile\n"},
+       "velmorin-temps-record: 16369 of 16384 keys recorded: a profile holds at most 16384 lines "
+       "and 256 failed indices\n",
+       "# smc: 16372 lines; #KEY 16384, 16369 indices asked, 2 failed, 3 keys read by name; cut "
+       "at the limits of a profile\n"},
       {"smc \"#KEY\" ui32 4 =300\nsmc Tp01 \"flt \" 4 =50\n",
-       "velmorin-temps-record: 258 of 300 keys recorded: a profile holds at most 4096 lines and "
-       "256 "
-       "failed indices\n",
+       "velmorin-temps-record: 258 of 300 keys recorded: a profile holds at most 16384 lines and "
+       "256 failed indices\n",
        "# smc: 258 lines; #KEY 300, 258 indices asked, 256 failed, 0 keys read by name; cut at the "
        "limits of a profile\n"},
   };

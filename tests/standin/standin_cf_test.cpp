@@ -75,34 +75,43 @@ TEST_F(Standin, AFullPoolCreatesNothingAndRecovers) {
   EXPECT_EQ(standin_live_objects(), 1);
 }
 
-// The text fits with its zero byte or the call fails; then an ASCII string leaves the buffer
-// untouched and a non-ASCII one (here "café", 5 bytes of UTF-8) zeroes its first byte.
+// As macOS 14's CoreFoundation: the text fits with its zero byte or the call fails; a failed
+// call sets the first byte to 0, and a string beyond ASCII has first written the longest run of
+// whole characters that fits in bufferSize - 1 bytes. A string that does not convert fails
+// whatever the size.
 TEST_F(Standin, StringConversionFitsOrFailsAsCoreFoundation) {
-  load("hid 1 \"NAND CH0\"\nhid 1 \"\"\nhid 1 \"caf\\xc3\\xa9\"\n");
+  load("hid 1 \"PMU tdie1\"\nhid 1 \"\"\nhid 1 \"Capteur \xc3\xa9\"\n"
+       "hid 1 \"\xe6\xb8\xa9\xe5\xba\xa6\"\nhid 1 - product=unconvertible\n");
   IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(nullptr);
   CFArrayRef services = IOHIDEventSystemClientCopyServices(client);
   auto name_of = [&](CFIndex i) {
     return (CFStringRef)IOHIDServiceClientCopyProperty(
         (IOHIDServiceClientRef)CFArrayGetValueAtIndex(services, i), CFSTR("Product"));
   };
-  CFStringRef nand = name_of(0), empty = name_of(1), cafe = name_of(2);
+  CFStringRef pmu = name_of(0), empty = name_of(1), capteur = name_of(2), warmth = name_of(3),
+              unconvertible = name_of(4);
   struct Case {
     CFStringRef string;
     CFIndex size;
     bool ok;
     std::string buffer; // all 12 bytes afterwards; '#' is untouched
   } cases[] = {
-      {nand, 12, true, std::string("NAND CH0\0###", 12)},
-      {nand, 9, true, std::string("NAND CH0\0###", 12)},
-      {nand, 8, false, "############"},
-      {nand, 3, false, "############"},
-      {nand, 0, false, "############"},
+      {pmu, 12, true, std::string("PMU tdie1\0##", 12)},
+      {pmu, 10, true, std::string("PMU tdie1\0##", 12)},
+      {pmu, 9, false, std::string("\0###########", 12)},
+      {pmu, 1, false, std::string("\0###########", 12)},
+      {pmu, 0, false, "############"},
       {empty, 1, true, std::string("\0###########", 12)},
       {empty, 0, false, "############"},
-      {cafe, 6, true, std::string("caf\xc3\xa9\0######", 12)},
-      {cafe, 5, false, std::string("\0###########", 12)},
-      {cafe, 1, false, std::string("\0###########", 12)},
-      {cafe, 0, false, "############"},
+      {capteur, 11, true, std::string("Capteur \xc3\xa9\0#", 12)},
+      {capteur, 10, false, std::string("\0apteur ####", 12)},
+      {capteur, 9, false, std::string("\0apteur ####", 12)},
+      {capteur, 1, false, std::string("\0###########", 12)},
+      {warmth, 7, true, std::string("\xe6\xb8\xa9\xe5\xba\xa6\0#####", 12)},
+      {warmth, 6, false, std::string("\0\xb8\xa9#########", 12)},
+      {warmth, 5, false, std::string("\0\xb8\xa9#########", 12)},
+      {warmth, 3, false, std::string("\0###########", 12)},
+      {unconvertible, 12, false, std::string("\0###########", 12)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.size);
@@ -113,14 +122,16 @@ TEST_F(Standin, StringConversionFitsOrFailsAsCoreFoundation) {
   }
   char buf[12];
   memset(buf, '#', sizeof buf);
-  EXPECT_FALSE(CFStringGetCString(nand, buf, sizeof buf, 0x0600 /* ASCII */));
+  EXPECT_FALSE(CFStringGetCString(pmu, buf, sizeof buf, 0x0600 /* ASCII */));
   EXPECT_EQ(std::string(buf, sizeof buf), "############");
   standin_set_faults(STANDIN_FAULT_CONVERSION);
-  EXPECT_FALSE(CFStringGetCString(nand, buf, 10, kCFStringEncodingUTF8));
+  EXPECT_FALSE(CFStringGetCString(pmu, buf, 10, kCFStringEncodingUTF8));
   EXPECT_EQ(std::string(buf, sizeof buf), std::string(10, '\xFF') + "##");
-  CFRelease(nand);
+  CFRelease(pmu);
   CFRelease(empty);
-  CFRelease(cafe);
+  CFRelease(capteur);
+  CFRelease(warmth);
+  CFRelease(unconvertible);
   CFRelease(services);
   CFRelease(client);
   EXPECT_EQ(standin_live_objects(), 0);

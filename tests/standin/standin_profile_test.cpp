@@ -61,7 +61,14 @@ const Accepted accepted[] = {
     {"hid 1e3 \"a b\" usage=2 page=1", "hid 1000 \"a b\" page=0x0001 usage=2\n"},
     {"hid 0.1 \"\"", "hid 0.1 \"\"\n"},
     {"hid -40 Temp\xC3\xA9rature", "hid -40 \"Temp\xC3\xA9rature\"\n"},
-    {"hid 25 \"tab\\x09\\xff\\x22\"", "hid 25 \"tab\\x09\\xff\\\"\"\n"},
+    {"hid 25 \"tab\\x09\\xc3\\xa9\\x22\"", "hid 25 \"tab\\x09\xc3\xa9\\\"\"\n"},
+    // A "Product" that is no name: another type, or a string that does not convert.
+    {"hid 40 - product=number", "hid 40 - product=number\n"},
+    {"hid 40 - product=data usage=2", "hid 40 - usage=2 product=data\n"},
+    {"hid 40 - product=other", "hid 40 - product=other\n"},
+    {"hid 40 - product=unconvertible", "hid 40 - product=unconvertible\n"},
+    {"hid 40 - product=none", "hid 40 -\n"},
+    {"hid 40 x product=string", "hid 40 \"x\"\n"},
     // Comments, blank lines, blanks and tabs, CRLF, a byte order mark, no final newline; the
     // writer puts smc lines first, then smc-index-fail, then hid.
     {"\xEF\xBB\xBF# a comment\r\n\r\n  \t# indented comment\nhid\t30  x\r\n smc-index-fail 03 "
@@ -180,10 +187,24 @@ const Rejected rejected[] = {
     {"hid 1e999 x", "VALUE entry \"1e999\" is out of range"},
     {"hid 1 x page=0x10000", "page value \"0x10000\" is not a number from 0 to 0xffff"},
     {"hid 1 x usage=-5", "usage value \"-5\" is not a number from 0 to 0xffff"},
-    {"hid 1 x colour=red", "unknown option \"colour=red\" (hid takes page=N and usage=N)"},
+    {"hid 1 x colour=red",
+     "unknown option \"colour=red\" (hid takes page=N, usage=N and product=KIND)"},
     {"hid 1 x page=1 page=1", "option page given twice"},
-    {"hid 1 x y", "unknown option \"y\" (hid takes page=N and usage=N)"},
+    {"hid 1 x y", "unknown option \"y\" (hid takes page=N, usage=N and product=KIND)"},
+    {"hid 1 - product=text",
+     "product value \"text\" is not one of none, string, unconvertible, number, data and other"},
+    {"hid 1 x product=number", "a hid line with product=number has no name: NAME must be -"},
+    {"hid 1 \"-\" product=unconvertible",
+     "a hid line with product=unconvertible has no name: NAME must be -"},
+    {"hid 1 - product=string", "a hid line with product=string needs a NAME"},
     {"hid 1 \"ab\\x00cd\"", "hid name \"ab\\x00cd\" holds a zero byte"},
+    // A name is what a CoreFoundation string holds: escapes give no bytes beyond UTF-8.
+    {"hid 1 \"ab\\xff\"", "hid name \"ab\\xff\" is not valid UTF-8 (byte 0xff)"},
+    {"hid 1 \"\\xc3\"", "hid name \"\\xc3\" is not valid UTF-8 (byte 0xc3)"},
+    {"hid 1 \"\\xe0\\x90\\x80\"",
+     "hid name \"\\xe0\\x90\\x80\" is not valid UTF-8 (byte 0xe0)"}, // overlong
+    {"hid 1 \"\\xed\\xb0\\x80\"",
+     "hid name \"\\xed\\xb0\\x80\" is not valid UTF-8 (byte 0xed)"}, // lone surrogate
     // Quoting.
     {"hid 1 \"abc", "unterminated quoted field"},
     {"hid 1 \"abc\\", "unterminated quoted field"},
@@ -202,6 +223,7 @@ const Rejected rejected[] = {
     {"# comment \x7f", "control byte 0x7f (inside quotes it can be written \\x7f)"},
     {"hid 1 \"\xff\"", "invalid UTF-8 (byte 0xff)"},
     {"hid 1 \"\xC0\xAF\"", "invalid UTF-8 (byte 0xc0)"},         // overlong
+    {"hid 1 \"\xE0\x90\x80\"", "invalid UTF-8 (byte 0xe0)"},     // overlong, three bytes
     {"hid 1 \"\xED\xA0\x80\"", "invalid UTF-8 (byte 0xed)"},     // surrogate
     {"hid 1 \"\xF4\x90\x80\x80\"", "invalid UTF-8 (byte 0xf4)"}, // above U+10FFFF
     {"hid 1 \"\xE2\x82\"", "invalid UTF-8 (byte 0xe2)"},         // cut short
@@ -233,11 +255,11 @@ TEST(StandinProfile, ErrorsFoundAcrossLinesNameTheLaterLine) {
 
 TEST(StandinProfile, LimitsAreProfileErrors) {
   std::string keys;
-  for (int i = 0; i < 4096; i++)
+  for (int i = 0; i < 16384; i++)
     keys += "smc Tp01 \"flt \" 4 -\n";
   load(keys);
   EXPECT_EQ(load_error(keys + "smc Tp02 \"flt \" 4 -\n"),
-            "m.profile:4097: too many smc keys (at most 4096)");
+            "m.profile:16385: too many smc keys (at most 16384)");
 
   std::string services;
   for (int i = 0; i < 1024; i++)
@@ -307,9 +329,9 @@ TEST(StandinProfile, FilesLoadOrSayWhyNot) {
   EXPECT_EQ(canonical(), "");
   unlink(path.c_str());
 
-  path = temp_file(std::string((4u << 20) + 1, '#'));
+  path = temp_file(std::string((8u << 20) + 1, '#'));
   EXPECT_EQ(standin_load_file(path.c_str(), err, sizeof err), 0);
-  EXPECT_EQ(std::string(err), path + ": larger than 4194304 bytes, the limit of a profile");
+  EXPECT_EQ(std::string(err), path + ": larger than 8388608 bytes, the limit of a profile");
   unlink(path.c_str());
   standin_reset();
 }

@@ -110,8 +110,14 @@ inline std::string product(const void *service) {
   if (name == nullptr)
     return "<none>";
   char buf[256];
-  Boolean ok = CFStringGetCString((CFStringRef)name, buf, sizeof buf, kCFStringEncodingUTF8);
+  CFTypeID type = CFGetTypeID(name);
+  Boolean ok = type == CFStringGetTypeID() &&
+               CFStringGetCString((CFStringRef)name, buf, sizeof buf, kCFStringEncodingUTF8);
   CFRelease(name);
+  if (type != CFStringGetTypeID())
+    return type == CFNumberGetTypeID() ? "<number>"
+           : type == CFDataGetTypeID() ? "<data>"
+                                       : "<other>";
   return ok ? std::string(buf) : std::string("<no fit>");
 }
 

@@ -22,6 +22,7 @@ typedef long CFIndex;
 typedef unsigned long CFHashCode;
 typedef CFIndex CFNumberType;
 typedef uint32_t CFStringEncoding;
+typedef unsigned long CFTypeID;
 typedef const void *CFTypeRef;
 typedef const struct __CFAllocator *CFAllocatorRef;
 typedef const struct __CFString *CFStringRef;
@@ -64,8 +65,13 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void **keys, 
                                    const CFDictionaryValueCallBacks *valueCallBacks);
 CFIndex CFArrayGetCount(CFArrayRef array);
 const void *CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index); // not retained
+// Not a string: abort with a message, as CoreFoundation stops the process.
 Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
+CFTypeID CFGetTypeID(CFTypeRef object); // NULL or a freed object: abort with a message
+CFTypeID CFStringGetTypeID(void);
+CFTypeID CFNumberGetTypeID(void);
+CFTypeID CFDataGetTypeID(void);
 void CFRelease(CFTypeRef object); // NULL or an object already freed: abort with a message
 
 // IOKit.

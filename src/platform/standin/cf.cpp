@@ -49,6 +49,8 @@ static const char *kind_name(uint8_t kind) {
   case OBJ_ARRAY: return "array";
   case OBJ_HID_CLIENT: return "HID event system client";
   case OBJ_EVENT: return "HID event";
+  case OBJ_DATA: return "data object";
+  case OBJ_OTHER: return "boolean";
   default: return "free slot";
   }
 }
@@ -88,12 +90,13 @@ Object *object_new(uint8_t kind) {
   return nullptr;
 }
 
-Object *string_new(const char *text, uint32_t length) {
+Object *string_new(const char *text, uint32_t length, bool unconvertible) {
   Object *o = object_new(OBJ_STRING);
   if (o == nullptr)
     return nullptr;
   o->u.string.text = text;
   o->u.string.length = length;
+  o->u.string.unconvertible = unconvertible ? 1 : 0;
   return o;
 }
 
@@ -328,20 +331,22 @@ const void *CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
   return service_client_at(array_element(o, uint32_t(index)));
 }
 
-// CoreFoundation keeps a string whose characters are all ASCII as an 8-bit string and any
-// other as Unicode characters; the stand-in's strings are UTF-8 bytes, so one whose bytes are
-// all below 0x80 is an 8-bit string here and one with a byte of 0x80 or more (a non-ASCII
-// name) is not. As CoreFoundation's own call: success only when the text and its zero byte
-// fit, that is its length in bytes is below bufferSize. When it does not fit, an 8-bit string
-// (converted to UTF-8, a superset of ASCII) leaves the buffer untouched and any other string
-// sets the first byte to 0. Only UTF-8 is emulated: another encoding fails, buffer untouched.
-static bool is_eight_bit(const Object *string) {
-  const auto *text = reinterpret_cast<const uint8_t *>(string->u.string.text);
-  for (uint32_t i = 0; i < string->u.string.length; i++)
+// As macOS 14's CoreFoundation: success only when the text and its zero byte fit, that is its
+// length in bytes is below bufferSize. When it does not fit, the first byte is set to 0 for
+// every string; CoreFoundation converts a string with a character beyond ASCII in pieces, so
+// such a string has first left the longest run of whole characters that fits in
+// bufferSize - 1 bytes at the start of the buffer (the real call can write one byte past a
+// buffer of one byte; the stand-in does not copy that). A string that does not convert fails
+// whatever the size, with its first byte 0. Only UTF-8 is emulated: another encoding fails,
+// buffer untouched.
+static bool is_ascii(const uint8_t *text, size_t n) {
+  for (size_t i = 0; i < n; i++)
     if (text[i] >= 0x80)
       return false;
   return true;
 }
+
+static bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
                            CFStringEncoding encoding) {
@@ -355,16 +360,34 @@ Boolean CFStringGetCString(CFStringRef string, char *buffer, CFIndex bufferSize,
   }
   if (encoding != kCFStringEncodingUTF8)
     return false;
+  const auto *text = reinterpret_cast<const uint8_t *>(o->u.string.text);
   size_t n = o->u.string.length;
-  if (n >= size_t(bufferSize)) {
-    if (!is_eight_bit(o))
-      buffer[0] = '\0';
-    return false;
+  if (!o->u.string.unconvertible && n < size_t(bufferSize)) {
+    memcpy(buffer, text, n);
+    buffer[n] = '\0';
+    return true;
   }
-  memcpy(buffer, o->u.string.text, n);
-  buffer[n] = '\0';
-  return true;
+  if (!o->u.string.unconvertible && !is_ascii(text, n)) {
+    size_t run = size_t(bufferSize) - 1; // below n: the text does not fit
+    while (run > 0 && is_continuation(text[run]))
+      run--;
+    memcpy(buffer, text, run);
+  }
+  buffer[0] = '\0';
+  return false;
 }
+
+// Each kind of object is a type of its own; a constant string is a string.
+constexpr CFTypeID TYPE_ID_BASE = 0x100;
+
+CFTypeID CFGetTypeID(CFTypeRef object) {
+  ensure_started();
+  return TYPE_ID_BASE + object_of(object, OBJ_FREE, "CFGetTypeID")->kind;
+}
+
+CFTypeID CFStringGetTypeID(void) { return TYPE_ID_BASE + OBJ_STRING; }
+CFTypeID CFNumberGetTypeID(void) { return TYPE_ID_BASE + OBJ_NUMBER; }
+CFTypeID CFDataGetTypeID(void) { return TYPE_ID_BASE + OBJ_DATA; }
 
 void CFRelease(CFTypeRef object) {
   ensure_started();

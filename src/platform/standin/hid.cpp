@@ -106,9 +106,16 @@ CFTypeRef IOHIDServiceClientCopyProperty(IOHIDServiceClientRef service, CFString
   const Object *k = object_of(key, OBJ_STRING, "IOHIDServiceClientCopyProperty");
   propertyCopyCount++;
   trace_line("hid-property %u\n", uint32_t(&s - machineServices));
-  if (fault(STANDIN_FAULT_NO_PROPERTY) || !s.hasName || !string_equals(k, "Product"))
+  if (fault(STANDIN_FAULT_NO_PROPERTY) || !string_equals(k, "Product"))
     return nullptr;
-  return string_new(machineNames + s.nameOffset, s.nameLength);
+  switch (s.product) {
+  case PRODUCT_STRING: return string_new(machineNames + s.nameOffset, s.nameLength, false);
+  case PRODUCT_UNCONVERTIBLE: return string_new("", 0, true);
+  case PRODUCT_NUMBER: return object_new(OBJ_NUMBER); // the number 0
+  case PRODUCT_DATA: return object_new(OBJ_DATA);
+  case PRODUCT_OTHER: return object_new(OBJ_OTHER);
+  default: return nullptr;
+  }
 }
 
 // Only the temperature event, asked for without a matching event and without options. Each

@@ -20,11 +20,13 @@ uint32_t nMachineNameBytes;
 char machineFile[1024];
 
 // Open addressing over twice as many slots as keys; a slot holds key index + 1, 0 when empty.
-constexpr uint32_t KEY_SLOTS = 2 * MAX_SMC_KEYS;
-static_assert((KEY_SLOTS & (KEY_SLOTS - 1)) == 0, "slot count must be a power of two");
+constexpr uint32_t KEY_SLOT_BITS = 15;
+constexpr uint32_t KEY_SLOTS = 1u << KEY_SLOT_BITS;
+static_assert(KEY_SLOTS >= 2 * MAX_SMC_KEYS && MAX_SMC_KEYS < 65536);
 static uint16_t keySlots[KEY_SLOTS];
 
-static uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> 19 & (KEY_SLOTS - 1); }
+// The top bits of a multiplicative hash.
+static uint32_t slot_of(uint32_t key) { return (key * 2654435761u) >> (32 - KEY_SLOT_BITS); }
 
 void machine_clear(void) {
   nMachineKeys = 0;

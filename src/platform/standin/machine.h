@@ -8,14 +8,14 @@
 namespace standin {
 
 // Limits of one profile. A profile beyond them is a profile error, not a truncated machine.
-constexpr uint32_t MAX_SMC_KEYS = 4096;
+constexpr uint32_t MAX_SMC_KEYS = 16384;
 constexpr uint32_t MAX_SMC_ENTRIES = 65536; // DATA entries of all smc lines together
 constexpr uint32_t MAX_INDEX_FAILS = 256;
 constexpr uint32_t MAX_HID_SERVICES = 1024;
 constexpr uint32_t MAX_HID_VALUES = 65536;    // VALUE entries of all hid lines together
 constexpr uint32_t MAX_NAME_BYTES = 1u << 20; // the HID names of all hid lines together
 constexpr size_t MAX_LINE_BYTES = 65536;
-constexpr size_t MAX_PROFILE_BYTES = 4u << 20;
+constexpr size_t MAX_PROFILE_BYTES = 8u << 20;
 
 constexpr uint32_t SMC_DATA_BYTES = 32;
 
@@ -55,10 +55,25 @@ struct HidValue {
   uint8_t none;
 };
 
+// What a service's "Product" property is. A Mac's product names are strings; the others stand
+// for what a driver may publish under that key.
+enum HidProduct : uint8_t {
+  PRODUCT_NONE = 0,      // no such property
+  PRODUCT_STRING,        // a string: the name of the hid line
+  PRODUCT_UNCONVERTIBLE, // a string that does not convert to UTF-8 (an unpaired surrogate)
+  PRODUCT_NUMBER,
+  PRODUCT_DATA,
+  PRODUCT_OTHER,
+};
+// How a hid line's product= option names each of them.
+inline constexpr const char *PRODUCT_WORDS[] = {"none",   "string", "unconvertible",
+                                                "number", "data",   "other"};
+static_assert(sizeof PRODUCT_WORDS / sizeof PRODUCT_WORDS[0] == PRODUCT_OTHER + 1);
+
 struct HidService {
-  uint32_t nameOffset; // into machineNames
+  uint32_t nameOffset; // into machineNames, for PRODUCT_STRING
   uint32_t nameLength;
-  uint8_t hasName;
+  uint8_t product; // HidProduct
   uint32_t page;
   uint32_t usage;
   uint32_t firstValue; // into machineValues

@@ -24,6 +24,8 @@ enum ObjectKind : uint8_t {
   OBJ_ARRAY,
   OBJ_HID_CLIENT,
   OBJ_EVENT,
+  OBJ_DATA,  // a "Product" property given as data
+  OBJ_OTHER, // a "Product" property of some other type (a boolean, say)
 };
 
 // A matching criterion of a HID event system client.
@@ -41,6 +43,7 @@ struct Object {
     struct {
       const char *text; // not zero-terminated
       uint32_t length;
+      uint8_t unconvertible; // holds a character that no conversion to UTF-8 takes
     } string;
     int64_t number;
     uint32_t store;   // dictionary or array store
@@ -57,7 +60,7 @@ struct Object {
 
 // A new object with one reference, or NULL when the pool (or the store it needs) is full.
 Object *object_new(uint8_t kind);
-Object *string_new(const char *text, uint32_t length);
+Object *string_new(const char *text, uint32_t length, bool unconvertible);
 Object *array_new(void);
 void array_append(Object *array, uint16_t element);
 

@@ -163,14 +163,25 @@ static int split(Parse &p, const uint8_t *s, size_t n) {
   }
 }
 
-// "name=value" options after the fixed fields. Each name at most once.
+// "name=value" options after the fixed fields. Each name at most once. A value is a number
+// up to max, or, where words is set, one of those words (the value is its index).
 struct Option {
   const char *name;
   uint32_t max;
-  const char *range; // max as a message shows it
+  const char *range; // max as a message shows it, or the words
   uint32_t *value;
   bool seen;
+  const char *const *words = nullptr; // max + 1 of them
 };
+
+static bool parse_word(const Option &o, const uint8_t *v, size_t vn) {
+  for (uint32_t w = 0; w <= o.max; w++)
+    if (vn == strlen(o.words[w]) && memcmp(v, o.words[w], vn) == 0) {
+      *o.value = w;
+      return true;
+    }
+  return false;
+}
 
 static int options(Parse &p, size_t first, Option *opts, size_t nopts, const char *directive,
                    const char *expected) {
@@ -189,7 +200,9 @@ static int options(Parse &p, size_t first, Option *opts, size_t nopts, const cha
     o->seen = true;
     const uint8_t *v = eq + 1;
     size_t vn = f.length - size_t(v - f.text);
-    if (!parse_unsigned(v, vn, o->max, true, o->value))
+    if (o->words != nullptr && !parse_word(*o, v, vn))
+      return fail(p, "%s value %s is not one of %s", o->name, show(v, vn).text, o->range);
+    if (o->words == nullptr && !parse_unsigned(v, vn, o->max, true, o->value))
       return fail(p, "%s value %s is not a number from 0 to %s", o->name, show(v, vn).text,
                   o->range);
   }
@@ -344,6 +357,30 @@ static int hid_value(Parse &p, const uint8_t *s, size_t n, HidValue &v) {
   }
 }
 
+constexpr char PRODUCT_WORDS_SHOWN[] = "none, string, unconvertible, number, data and other";
+
+// A product name as a Mac's CoreFoundation string holds it: text that is valid UTF-8 (no
+// CFString is made of other bytes) without a zero byte (it is read as a C string, which ends
+// there: a name holding one would be converted whole by some callers and cut by others).
+static int hid_name(Parse &p, const Field &name, HidService &s) {
+  if (memchr(name.text, 0, name.length) != nullptr)
+    return fail(p, "hid name %s holds a zero byte", show(name).text);
+  for (size_t i = 0; i < name.length;) {
+    size_t seq = utf8_sequence(name.text + i, name.length - i);
+    if (seq == 0)
+      return fail(p, "hid name %s is not valid UTF-8 (byte 0x%02x)", show(name).text,
+                  unsigned(name.text[i]));
+    i += seq;
+  }
+  if (name.length > MAX_NAME_BYTES - nMachineNameBytes)
+    return fail(p, "the hid names are too long (at most %u bytes in a profile)", MAX_NAME_BYTES);
+  memcpy(machineNames + nMachineNameBytes, name.text, name.length);
+  s.nameOffset = nMachineNameBytes;
+  s.nameLength = uint32_t(name.length);
+  nMachineNameBytes += uint32_t(name.length);
+  return 1;
+}
+
 static int hid_line(Parse &p) {
   if (p.nfields < 3)
     return fail(p, "hid needs VALUE NAME, found %zu field%s", p.nfields - 1, plural(p.nfields - 1));
@@ -361,25 +398,25 @@ static int hid_line(Parse &p) {
     return 0;
   s.nValues = nMachineValues - s.firstValue;
   const Field &name = p.fields[2];
-  s.hasName = name.quoted || !is(name, "-"); // a quoted "-" is a name
-  if (s.hasName) {
-    // A product name is read as a C string, which ends at a zero byte: a name holding one
-    // would be converted whole by some callers and cut by others, and no recording has one.
-    if (memchr(name.text, 0, name.length) != nullptr)
-      return fail(p, "hid name %s holds a zero byte", show(name).text);
-    if (name.length > MAX_NAME_BYTES - nMachineNameBytes)
-      return fail(p, "the hid names are too long (at most %u bytes in a profile)", MAX_NAME_BYTES);
-    memcpy(machineNames + nMachineNameBytes, name.text, name.length);
-    s.nameOffset = nMachineNameBytes;
-    s.nameLength = uint32_t(name.length);
-    nMachineNameBytes += uint32_t(name.length);
-  }
+  bool named = name.quoted || !is(name, "-"); // a quoted "-" is a name
+  if (named && !hid_name(p, name, s))
+    return 0;
   s.page = HID_DEFAULT_PAGE;
   s.usage = HID_DEFAULT_USAGE;
+  uint32_t product = PRODUCT_STRING;
   Option opts[] = {{"page", 0xFFFF, "0xffff", &s.page, false},
-                   {"usage", 0xFFFF, "0xffff", &s.usage, false}};
-  if (!options(p, 3, opts, 2, "hid", "page=N and usage=N"))
+                   {"usage", 0xFFFF, "0xffff", &s.usage, false},
+                   {"product", PRODUCT_OTHER, PRODUCT_WORDS_SHOWN, &product, false, PRODUCT_WORDS}};
+  if (!options(p, 3, opts, 3, "hid", "page=N, usage=N and product=KIND"))
     return 0;
+  if (opts[2].seen && product != PRODUCT_STRING && named)
+    return fail(p, "a hid line with product=%s has no name: NAME must be -",
+                PRODUCT_WORDS[product]);
+  if (opts[2].seen && product == PRODUCT_STRING && !named)
+    return fail(p, "a hid line with product=string needs a NAME");
+  s.product = uint8_t(named          ? uint32_t(PRODUCT_STRING)
+                      : opts[2].seen ? product
+                                     : uint32_t(PRODUCT_NONE));
   nMachineServices++;
   return 1;
 }

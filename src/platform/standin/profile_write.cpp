@@ -49,7 +49,7 @@ static void write_hid(Out &o, const HidService &s) {
       format_double(o, v.value);
   }
   out_text(o, " ");
-  if (s.hasName)
+  if (s.product == PRODUCT_STRING)
     out_quoted(o, reinterpret_cast<const uint8_t *>(machineNames + s.nameOffset), s.nameLength, 0);
   else
     out_text(o, "-");
@@ -57,6 +57,8 @@ static void write_hid(Out &o, const HidService &s) {
     out_format(o, " page=0x%04x", s.page);
   if (s.usage != HID_DEFAULT_USAGE)
     out_format(o, " usage=%u", s.usage);
+  if (s.product != PRODUCT_STRING && s.product != PRODUCT_NONE)
+    out_format(o, " product=%s", PRODUCT_WORDS[s.product]);
   out_text(o, "\n");
 }
 
