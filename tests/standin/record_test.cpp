@@ -285,10 +285,12 @@ TEST(Record, KeepsEveryKeyExactlyAndOnlySensorValues) {
 TEST(Record, FloatsAreWrittenShortestThatReadBackExactly) {
   struct Case {
     const char *bytes, *written;
-  } cases[] = {{"05b73141", "=11.1071825"},    {"84283541", "=11.3223915"}, {"00004842", "=50"},
-               {"cdcc4c3e", "=0.2"},           {"0100803f", "=1.0000001"},  {"01000000", "=1e-45"},
-               {"ffff7f7f", "=3.4028235e+38"}, {"00000080", "=-0"},         {"0000c07f", "=nan"},
-               {"0100c07f", "0100c07f"}};
+  } cases[] = {
+      {"05b73141", "=11.1071825"},    {"84283541", "=11.3223915"}, {"00004842", "=50"},
+      {"cdcc4c3e", "=0.2"},           {"0100803f", "=1.0000001"},  {"01000000", "=1e-45"},
+      {"ffff7f7f", "=3.4028235e+38"}, {"00000080", "=-0"},         {"0000c07f", "=nan"},
+      {"0100c07f", "0100c07f"},       {"286b6e4e", "=1e+09"},      {"062c934e", "=1.2345679e+09"},
+      {"76845f50", "=1.5e+10"}};
   std::string profile, expected;
   char key = '0';
   for (const Case &c : cases) {
@@ -589,6 +591,20 @@ TEST(Record, ACutWalkSaysSoAndStillLoads) {
 
 // "#KEY" counts as the plugin reads it, of any size from 1 to 32; beyond that it cannot be read
 // and no index is asked, on the machine as in its recording.
+// "#KEY" where no index reaches it still needs its line when its count differs from the
+// stand-in's implicit one, the number of smc lines of the recording, by-name lines included.
+TEST(Record, AKeyCountNoIndexReachesKeepsItsLine) {
+  std::string profile = temp_file("smc Tp01 \"flt \" 4 =50\n"
+                                  "smc FNum \"ui8 \" 1 =1\n"
+                                  "smc F0Ac \"flt \" 4 =1200\n"
+                                  "smc \"#KEY\" ui32 4 =1\n");
+  EXPECT_EQ(strip_comments(record(profile).out), "smc \"Tp01\" \"flt \" 4 =50\n"
+                                                 "smc \"FNum\" \"ui8 \" 1 =1\n"
+                                                 "smc \"F0Ac\" \"flt \" 4 =1200\n"
+                                                 "smc \"#KEY\" \"ui32\" 4 =1\n");
+  expect_replays_alike(profile);
+}
+
 TEST(Record, TheKeyCountIsReadAsThePluginReadsIt) {
   const char *keys = "smc Tp01 \"flt \" 4 =50\nsmc Tp02 \"flt \" 4 =51\n";
   struct Case {

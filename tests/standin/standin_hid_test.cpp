@@ -103,6 +103,51 @@ TEST_F(Standin, HidPropertyIsTheProductNameOnly) {
   CFRelease(client);
 }
 
+// A "Product" of another kind is an object of that type, owned by the caller like a name; one
+// that does not convert is a string. Converting anything but a string stops the process.
+TEST_F(Standin, HidPropertyOfAnotherTypeIsThatType) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  load("hid 1 - product=number\nhid 2 - product=data\nhid 3 - product=other\n"
+       "hid 4 - product=unconvertible\nhid 5 name\n");
+  IOHIDEventSystemClientRef client = IOHIDEventSystemClientCreate(nullptr);
+  CFArrayRef services = IOHIDEventSystemClientCopyServices(client);
+  auto copy = [&](CFIndex i) {
+    return IOHIDServiceClientCopyProperty(
+        (IOHIDServiceClientRef)CFArrayGetValueAtIndex(services, i), CFSTR("Product"));
+  };
+  const CFTypeID number = CFNumberGetTypeID(), data = CFDataGetTypeID(),
+                 string = CFStringGetTypeID();
+  EXPECT_NE(number, data);
+  EXPECT_NE(number, string);
+  EXPECT_NE(data, string);
+  long live = standin_live_objects();
+  const CFTypeID expected[] = {number, data, 0, string, string};
+  for (CFIndex i = 0; i < 5; i++) {
+    SCOPED_TRACE(i);
+    CFTypeRef property = copy(i);
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(standin_live_objects(), live + 1);
+    CFTypeID type = CFGetTypeID(property);
+    if (expected[i] != 0)
+      EXPECT_EQ(type, expected[i]);
+    else
+      EXPECT_TRUE(type != number && type != data && type != string) << type;
+    CFRelease(property);
+    EXPECT_EQ(standin_live_objects(), live);
+  }
+  EXPECT_EQ(CFGetTypeID(CFSTR("Product")), string);
+  EXPECT_DEATH(
+      {
+        char buf[64];
+        CFStringGetCString((CFStringRef)copy(1), buf, sizeof buf, kCFStringEncodingUTF8);
+      },
+      "^velmorin-temps: stand-in: CFStringGetCString of 0x[0-9a-f]+, which is a data object, "
+      "not a string\n$");
+  EXPECT_DEATH(CFGetTypeID(nullptr), "^velmorin-temps: stand-in: CFGetTypeID of NULL\n$");
+  CFRelease(services);
+  CFRelease(client);
+}
+
 // The values successive event copies of each service give ("none" for no event).
 std::vector<std::string> events(IOHIDServiceClientRef service, int n) {
   std::vector<std::string> seen;

@@ -63,7 +63,8 @@ TEST_F(StandinSmc, ReadAnswersDataAndResult) {
       {"Tp01", 4, 0, "00004842"},    {"FNum", 1, 0, "02000000"},
       {"Ts0P", 2, 0x85, "28800000"}, // read-result: data still answered
       {"#KEY", 4, 0, "00000005"},    {"Tp01", 2, 0x87, "00000000"}, // size differs from the key's
-      {"#KEY", 2, 0x87, "00000000"}, {"Zzzz", 4, 0x84, "00000000"},
+      {"Tp01", 5, 0x87, "00000000"}, {"#KEY", 2, 0x87, "00000000"},
+      {"#KEY", 8, 0x87, "00000000"}, {"Zzzz", 4, 0x84, "00000000"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
