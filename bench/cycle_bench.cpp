@@ -2,6 +2,7 @@
 //   cycle/M      sample() as the plugin runs it: platform calls, table, reply written to stdout
 //   exchanges/M  only the platform calls a cycle makes (SMC exchanges, HID copies), replayed
 //   floor/M      only the reply's bytes, written with one fputs
+//   startup/M    the key discovery of start-up: "#KEY", then every index (machines with an SMC)
 // The plugin's own share is cycle - exchanges - floor. M is each profile of profiles/, the
 // full table, and machines of 0 to 600 keys or HID services.
 //
@@ -246,6 +247,29 @@ void bm_floor(benchmark::State &state, const Machine *m) {
   state.counters["bytes"] = (double)reply.size();
 }
 
+// Start-up's SMC walk, the part of start-up that grows with the machine: hid_open and
+// smc_open run once, at boot, as in the plugin.
+void bm_startup(benchmark::State &state, const Machine *m) {
+  if (!boot(*m)) {
+    state.SkipWithError("the profile does not load");
+    return;
+  }
+  if (smc == 0) {
+    state.SkipWithError("the machine has no SMC");
+    return;
+  }
+  nSmcKeys = 0;
+  long before = standin_exchanges();
+  smc_discover_keys();
+  long exchanges = standin_exchanges() - before;
+  for (auto _ : state) {
+    nSmcKeys = 0;
+    smc_discover_keys();
+  }
+  state.counters["exchanges"] = (double)exchanges;
+  state.counters["keys"] = nSmcKeys;
+}
+
 std::vector<Machine> machines() {
   std::vector<Machine> list;
   std::vector<std::string> files;
@@ -343,6 +367,9 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark(("exchanges/" + m.name).c_str(), bm_exchanges, &m);
   for (const Machine &m : list)
     benchmark::RegisterBenchmark(("floor/" + m.name).c_str(), bm_floor, &m);
+  for (const Machine &m : list)
+    if (boot(m) && smc != 0)
+      benchmark::RegisterBenchmark(("startup/" + m.name).c_str(), bm_startup, &m);
 
   // Medians of five short runs unless the command line says otherwise: the machines this
   // runs on are shared, and a single run can be off by half.

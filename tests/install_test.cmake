@@ -30,6 +30,7 @@ set(profiles
   share/velmorin-temps/profiles/example-with-fans.profile
   share/velmorin-temps/profiles/macbook-air-m1.profile
   share/velmorin-temps/profiles/macbook-air-m2.profile
+  share/velmorin-temps/profiles/macbook-pro-16-m4-max.profile
   share/velmorin-temps/profiles/NOTICE)
 if(STANDIN)
   list(APPEND expected ${profiles})

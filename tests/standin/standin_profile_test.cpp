@@ -357,8 +357,8 @@ TEST(StandinProfile, WriterReportsWhatDoesNotFit) {
 }
 
 TEST(StandinProfile, ShippedProfilesLoadAndRoundTrip) {
-  for (const char *name :
-       {"macbook-air-m1.profile", "macbook-air-m2.profile", "example-with-fans.profile"}) {
+  for (const char *name : {"macbook-air-m1.profile", "macbook-air-m2.profile",
+                           "macbook-pro-16-m4-max.profile", "example-with-fans.profile"}) {
     SCOPED_TRACE(name);
     std::string path = std::string(VT_PROFILES) + "/" + name;
     char err[512];
