@@ -274,8 +274,8 @@ void expect_exact(const std::string &profile) {
 }
 
 TEST(Record, KeepsEveryKeyExactlyAndOnlySensorValues) {
-  for (const char *name :
-       {"example-with-fans.profile", "macbook-air-m1.profile", "macbook-air-m2.profile"})
+  for (const char *name : {"example-with-fans.profile", "macbook-air-m1.profile",
+                           "macbook-air-m2.profile", "macbook-pro-16-m4-max.profile"})
     expect_exact(profile_path(name));
   expect_exact(temp_file(FAILURES));
 }
@@ -303,8 +303,8 @@ TEST(Record, FloatsAreWrittenShortestThatReadBackExactly) {
 }
 
 TEST(Record, ShippedProfilesReplayAlike) {
-  for (const char *name :
-       {"example-with-fans.profile", "macbook-air-m1.profile", "macbook-air-m2.profile"})
+  for (const char *name : {"example-with-fans.profile", "macbook-air-m1.profile",
+                           "macbook-air-m2.profile", "macbook-pro-16-m4-max.profile"})
     expect_replays_alike(profile_path(name));
 }
 
