@@ -69,8 +69,8 @@ static const float FLOATS[] = {50.0f,     1.0f,    150.0f, 1.0000001f, 149.99998
 static const double DOUBLES[] = {1.0,   1.0000000001, 150.0,    149.99,  0.5,   35.25,
                                  -40.0, 1e308,        2.5e-300, 149.995, 1.005, 45.0};
 static const char *const NAME_PARTS[] = {
-    "PMU ", "tdie", "tcal", "NAND", " CH0",         "HID sensor",       "\xc3\xa9",
-    "\xff", "\"",   "\\",   "\t",   "\xed\xa0\x80", "\xf0\x9f\x8c\xa1", "\xe2\x82"};
+    "PMU ",         "tdie", "tcal", "NAND", " CH0",         "HID sensor",       "\xc3\xa9",
+    "\xef\xbf\xbd", "\"",   "\\",   "\t",   "\xed\x9f\xbf", "\xf0\x9f\x8c\xa1", "\xe2\x82\xac"};
 
 static void put_key(Text &t, Bytes &b) {
   uint8_t key[4];
