@@ -414,9 +414,10 @@ static int hid_line(Parse &p) {
                 PRODUCT_WORDS[product]);
   if (opts[2].seen && product == PRODUCT_STRING && !named)
     return fail(p, "a hid line with product=string needs a NAME");
-  s.product = uint8_t(named          ? uint32_t(PRODUCT_STRING)
-                      : opts[2].seen ? product
-                                     : uint32_t(PRODUCT_NONE));
+  if (named)
+    s.product = PRODUCT_STRING;
+  else
+    s.product = opts[2].seen ? uint8_t(product) : uint8_t(PRODUCT_NONE);
   nMachineServices++;
   return 1;
 }
