@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 from harness import Cases
 
 PLUGIN, RECORDER, ROOT = (os.path.abspath(a) for a in sys.argv[1:4])
-BARE = [sys.executable, "-S", "-E"]
+BARE = [sys.executable, "-S", "-E", "-B"]  # -B: no bytecode in the source tree
 
 # Each test script, the module it needs, its arguments.
 SCRIPTS = [
