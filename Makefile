@@ -103,12 +103,18 @@ endif
 # AddressSanitizer and UndefinedBehaviorSanitizer build (clang, build-asan/), then every fuzzer
 # for FUZZ_SECONDS (default 60). `make soak` runs the long soak, SOAK_CYCLES sample cycles.
 # Apple's clang has neither LeakSanitizer nor libFuzzer: on macOS the sanitizer run is
-# without leak detection and the fuzzers are left to Linux.
+# without leak detection and the fuzzers are left to Linux. Nor does it check containers there:
+# libc++ marks the unused end of a vector's or string's storage for AddressSanitizer only in
+# code built with it, and Homebrew's GoogleTest is built without, so a string or vector that
+# code of both kinds works on (those the tests and GoogleTest hand each other) reads as a
+# container overflow where there is none. Every other check stays on. On Linux GoogleTest and
+# the tests use libstdc++, which marks nothing unless asked to.
 ifeq ($(MACOS),)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 else
-SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SANITIZER_ENV = ASAN_OPTIONS=detect_container_overflow=0:halt_on_error=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 endif
 
 $(ASAN_BUILD)/CMakeCache.txt:

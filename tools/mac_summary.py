@@ -7,12 +7,13 @@
   mac_summary.py libraries OTOOL_L_OUTPUT
       reads what `otool -L` printed for the executables and fails (status 1) when one of them
       loads anything but libSystem, CoreFoundation and IOKit
-  mac_summary.py table --label L --os V --model M --recording F --recorder-stderr F
+  mac_summary.py table --label L --os V --model M --vmm X --recording F --recorder-stderr F
                        --reply F --compare F --cpu F --handshake F
-      writes the job's summary as a Markdown table: the recording (its smc and hid lines), the
-      recorder's standard error, the plugin's --once reply, the output of compare_replies.py,
-      cpu_per_sample.py and the handshake measure. A file that is missing (its step did not
-      run) reads as such in its row.
+      writes the job's summary as a Markdown table: the machine (hw.model, and
+      kern.hv_vmm_present as X: 1 in a virtual machine, 0 on a Mac itself, empty when sysctl
+      has no such name), the recording (its smc and hid lines), the recorder's standard error,
+      the plugin's --once reply, the output of compare_replies.py, cpu_per_sample.py and the
+      handshake measure. A file that is missing (its step did not run) reads as such in its row.
 """
 import argparse
 import json
@@ -114,8 +115,21 @@ def key_count(smc_lines):
     return str(len(smc_lines))
 
 
+def virtual_machine(vmm, model):
+    """Whether the Mac is a virtual one: macOS sets kern.hv_vmm_present to 1 in a guest, and
+    Apple's virtualization framework names the guest's model VirtualMac (GitHub's arm64
+    runners: VirtualMac2,1). (verdict, the row's text)."""
+    if vmm.strip() == "1" or model.startswith("VirtualMac"):
+        return True, f"yes (kern.hv_vmm_present {vmm.strip() or 'not given'}, hw.model {model})"
+    if vmm.strip() == "0":
+        return False, "no (kern.hv_vmm_present 0)"
+    return None, f"unknown (kern.hv_vmm_present {vmm.strip() or 'not given'})"
+
+
 def table(args):
-    rows = [("runner label", args.label), ("macOS version", args.os), ("hw.model", args.model)]
+    virtual, vm_row = virtual_machine(args.vmm, args.model)
+    rows = [("runner label", args.label), ("macOS version", args.os), ("hw.model", args.model),
+            ("virtual machine", vm_row)]
 
     recording, stderr = read(args.recording), read(args.recorder_stderr)
     if recording is None or stderr is None:
@@ -127,7 +141,8 @@ def table(args):
         smc = [f for f in lines if f and f[0] == "smc"]
         hid = [f for f in lines if f and f[0] == "hid"]
         if "no SMC service" in stderr:
-            rows += [("SMC service", "no SMC service"), ("#KEY count", "none")]
+            found = "no SMC service" + (", as expected in a virtual machine" if virtual else "")
+            rows += [("SMC service", found), ("#KEY count", "none")]
         elif '"#KEY" could not be read' in stderr:
             rows += [("SMC service", "found"), ("#KEY count", "unreadable")]
         else:
@@ -186,7 +201,7 @@ def main():
     p.add_argument("otool")
     p.set_defaults(run=libraries)
     p = sub.add_parser("table")
-    for name in ("label", "os", "model", "recording", "recorder-stderr", "reply", "compare",
+    for name in ("label", "os", "model", "vmm", "recording", "recorder-stderr", "reply", "compare",
                  "cpu", "handshake"):
         p.add_argument("--" + name, required=True)
     p.set_defaults(run=table)

@@ -18,6 +18,11 @@ one the output must end, with status 0 and nothing on standard error.
 
 The README's command blocks (```sh) must be pastable as they stand: no "..." in them.
 
+The table of error lines in docs/protocol.md (rows "| `velmorin-temps: ...` |", with FILE,
+LINE, REASON and "what is wrong" standing for text) must hold exactly the lines the plugin
+writes for a missing profile, one too large, one with a bad line and a trace file that cannot
+be opened: each of those a row, each row one of those.
+
 Plain Python 3 standard library.
 """
 
@@ -26,6 +31,7 @@ import re
 import select
 import subprocess
 import sys
+import tempfile
 import time
 
 DOCUMENTS = ["README.md", "docs/protocol.md"]
@@ -218,12 +224,71 @@ def run_session(exe, source, where, profile, once, first, body):
     return faults
 
 
+ERROR_DOCUMENT = "docs/protocol.md"
+ERROR_ROW = re.compile(r"^\| `(velmorin-temps: [^`]*)` \|")
+ERROR_PLACEHOLDERS = {"FILE": r"\S+", "LINE": r"[0-9]+", "REASON": r".+", "what is wrong": r".+"}
+PROFILE_LIMIT = 4 << 20  # bytes
+
+
+def error_form(shown):
+    """A documented error line as a pattern: the placeholders stand for text."""
+    parts = re.split("(" + "|".join(ERROR_PLACEHOLDERS) + ")", shown)
+    return re.compile("".join(ERROR_PLACEHOLDERS.get(p, re.escape(p)) for p in parts))
+
+
+def check_error_lines(exe, source):
+    """The documented error lines against the plugin's, on four files it cannot use."""
+    with open(os.path.join(source, ERROR_DOCUMENT), encoding="utf-8") as f:
+        rows = [m.group(1) for m in map(ERROR_ROW.match, f.read().split("\n")) if m]
+    forms = {row: error_form(row) for row in rows}
+    used, ok = set(), True
+    with tempfile.TemporaryDirectory() as work:
+        files = {"missing": os.path.join(work, "missing.profile"),
+                 "large": os.path.join(work, "large.profile"),
+                 "bad": os.path.join(work, "bad.profile")}
+        with open(files["large"], "w") as f:
+            f.write("#" * (PROFILE_LIMIT + 1))
+        with open(files["bad"], "w") as f:
+            f.write("smc Tp01\n")
+        example = os.path.join(source, "profiles", "example-with-fans.profile")
+        cases = [("a missing profile", {"VELMORIN_TEMPS_MACHINE": files["missing"]}),
+                 ("a profile too large", {"VELMORIN_TEMPS_MACHINE": files["large"]}),
+                 ("a bad line", {"VELMORIN_TEMPS_MACHINE": files["bad"]}),
+                 ("a trace that cannot be opened", {"VELMORIN_TEMPS_MACHINE": example,
+                  "VELMORIN_TEMPS_TRACE": os.path.join(work, "no-such-dir", "trace")})]
+        for what, variables in cases:
+            env = {k: v for k, v in os.environ.items() if not k.startswith("VELMORIN_TEMPS_")}
+            done = subprocess.run([exe, "--once"], capture_output=True, timeout=TIMEOUT,
+                                  env=dict(env, **variables))
+            err = done.stderr.decode("utf-8", "replace")
+            matched = [row for row, form in forms.items() if form.fullmatch(err.rstrip("\n"))]
+            if done.returncode != 2 or done.stdout or not err.endswith("\n") or err.count("\n") != 1:
+                print(f"{what}: status {done.returncode}, {len(done.stdout)} bytes on standard "
+                      f"output, standard error {err!r}")
+                ok = False
+            elif len(matched) != 1:
+                print(f"{ERROR_DOCUMENT}: {what}: the plugin writes {err!r}, which "
+                      f"{'no' if not matched else 'more than one'} row of the table describes")
+                ok = False
+            used.update(matched)
+    for row in rows:
+        if row not in used:
+            print(f"{ERROR_DOCUMENT}: the error line {row!r} is not what any of the cases gives")
+            ok = False
+    if not rows:
+        print(f"{ERROR_DOCUMENT}: no table of error lines")
+        ok = False
+    print(f"{ERROR_DOCUMENT}: error lines: {'as documented' if ok else 'DIFFER'}")
+    return ok
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__.splitlines()[2])
         return 2
     exe, source = argv
     ok = check_rule()
+    ok = check_error_lines(exe, source) and ok
     for document in DOCUMENTS:
         with open(os.path.join(source, document), encoding="utf-8") as f:
             lines = f.read().split("\n")

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
 from harness import Cases
 
 try:
@@ -97,6 +98,12 @@ def macos_steps():
             if "brew install" in line]
     if brew != [["brew", "install", "googletest"]]:
         problems.append(f"brew installs {brew}")
+    pip = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
+           if "pip install" in line]
+    if len(pip) != 1 or not {"jsonschema", "pyyaml"} <= set(pip[0]):
+        problems.append(f"the venv does not get jsonschema and pyyaml: {pip}")
+    if len(summary) == 1 and '--vmm "$(sysctl -n kern.hv_vmm_present' not in summary[0]["run"]:
+        problems.append("the summary is not given kern.hv_vmm_present")
     for text in ("make lint", "make format", "DEPLOYMENT_TARGET"):
         if steps_running(macos, text) or text in str(macos.get("env", "")):
             problems.append(f"the macOS job has {text}")
@@ -141,8 +148,9 @@ def job_files(work, machine):
     return files
 
 
-def table(files, label="macos-15"):
-    args = [sys.executable, SUMMARY, "table", "--label", label, "--os", "15.5", "--model", "Mac14,2"]
+def table(files, label="macos-15", vmm="0", model="Mac14,2"):
+    args = [sys.executable, SUMMARY, "table", "--label", label, "--os", "15.5", "--model", model,
+            "--vmm", vmm]
     for name, path in files.items():
         args += ["--" + name, path]
     return run(args).stdout.decode().split("\n")
@@ -164,9 +172,9 @@ def compare_table(got, expected):
     return problems
 
 
-def head(label="macos-15"):
+def head(label="macos-15", model="Mac14,2", virtual="no (kern.hv_vmm_present 0)"):
     return [f"### {label}", "", "| what | found |", "|---|---|", f"| runner label | {label} |",
-            "| macOS version | 15.5 |", "| hw.model | Mac14,2 |"]
+            "| macOS version | 15.5 |", f"| hw.model | {model} |", f"| virtual machine | {virtual} |"]
 
 
 def with_smc():
@@ -203,6 +211,37 @@ def nothing_readable():
             "| SMC service | no SMC service |", "| #KEY count | none |", "| HID services matched | 0 |",
             "| sensors, groups, fans | 0, 0, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
             "| replay of the recording agreed | yes, but both replies are empty |", ""])
+
+
+def virtual_runner():
+    """GitHub's arm64 runner, a virtual machine that hides the SMC: the table says that it is
+    virtual, and that no SMC service is what such a machine shows."""
+    with tempfile.TemporaryDirectory() as work:
+        files = job_files(work, profile(work, 'hid 41.5 "PMU tdie1"\n'))
+        return compare_table(
+            table(files, vmm="1", model="VirtualMac2,1"),
+            head(model="VirtualMac2,1", virtual="yes (kern.hv_vmm_present 1, hw.model VirtualMac2,1)") + [
+                "| SMC service | no SMC service, as expected in a virtual machine |",
+                "| #KEY count | none |", "| HID services matched | 1 |",
+                "| sensors, groups, fans | 1, 1, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
+                "| replay of the recording agreed | yes |", ""])
+
+
+def virtual_row():
+    """kern.hv_vmm_present decides; a VirtualMac model does too where sysctl gave nothing."""
+    cases = [("1", "Mac14,2", "yes (kern.hv_vmm_present 1, hw.model Mac14,2)"),
+             ("0", "Mac14,2", "no (kern.hv_vmm_present 0)"),
+             ("", "VirtualMac2,1", "yes (kern.hv_vmm_present not given, hw.model VirtualMac2,1)"),
+             ("", "Mac14,2", "unknown (kern.hv_vmm_present not given)")]
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        files = {k: os.path.join(work, k) for k in
+                 ("recording", "recorder-stderr", "reply", "compare", "cpu", "handshake")}
+        for vmm, model, row in cases:
+            got = [line for line in table(files, vmm=vmm, model=model) if "virtual machine" in line]
+            if got != [f"| virtual machine | {row} |"]:
+                problems.append(f"kern.hv_vmm_present {vmm!r}, hw.model {model}: {got}")
+    return problems
 
 
 def key_count():
@@ -279,10 +318,13 @@ def main():
     cases.run("workflow: pushes to main and pull requests", triggers)
     cases.run("workflow: macos-15 and macos-26", runners)
     cases.run("workflow: Node 24 actions, one artifact per label", actions)
-    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest only, no lint", macos_steps)
+    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest only, the venv, no lint",
+              macos_steps)
     cases.run("summary: a Mac with an SMC", with_smc)
     cases.run("summary: no SMC service, HID services", without_smc)
     cases.run("summary: nothing readable", nothing_readable)
+    cases.run("summary: a virtual runner without SMC", virtual_runner)
+    cases.run("summary: virtual machine or not", virtual_row)
     cases.run("summary: #KEY", key_count)
     cases.run("summary: the steps did not run", steps_missing)
     cases.run("libraries: otool -L output", otool_check)

@@ -2,6 +2,7 @@
 """Validates the plugin's output against the JSON schemas in docs/schema/.
 
 Usage: schema_test.py PLUGIN REPO_ROOT [--standin]
+Exit status 77 when jsonschema is missing.
 
 First checks that the schemas accept hand-made good documents and reject broken ones, so a
 pass below means something. Then runs the plugin with a session of "sample", unknown and
@@ -18,10 +19,16 @@ import os
 import sys
 import tempfile
 
-from jsonschema import Draft202012Validator
-
 sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
 from harness import Cases, test_arguments, run_plugin, split_lines
+
+# The interpreter ctest was given may lack the module (a venv made without it): skipped, with
+# the reason, as when CMake finds no interpreter that has it.
+try:
+    from jsonschema import Draft202012Validator
+except ImportError:
+    print("jsonschema not installed: pip install jsonschema / apt install python3-jsonschema")
+    sys.exit(77)
 
 GROUP_ORDER = ["cpu-p", "cpu-e", "cpu-s", "gpu", "soc", "ssd"]
 EMPTY_REPLY = b'{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[]}'
