@@ -227,7 +227,7 @@ def run_session(exe, source, where, profile, once, first, body):
 ERROR_DOCUMENT = "docs/protocol.md"
 ERROR_ROW = re.compile(r"^\| `(velmorin-temps: [^`]*)` \|")
 ERROR_PLACEHOLDERS = {"FILE": r"\S+", "LINE": r"[0-9]+", "REASON": r".+", "what is wrong": r".+"}
-PROFILE_LIMIT = 4 << 20  # bytes
+PROFILE_LIMIT = 8 << 20  # bytes
 
 
 def error_form(shown):
