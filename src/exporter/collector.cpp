@@ -61,8 +61,7 @@ void Collector::failed(const std::string &why) const {
                       settings_.longest_backoff);
   next_start_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(backoff_));
-  std::fprintf(stderr, "velmorin-temps-exporter: %s; next start in %g s\n", why.c_str(),
-               backoff_);
+  std::fprintf(stderr, "velmorin-temps-exporter: %s; next start in %g s\n", why.c_str(), backoff_);
 }
 
 std::vector<MetricFamily> Collector::Collect() const {
@@ -98,8 +97,8 @@ std::vector<MetricFamily> Collector::Collect() const {
                          MetricType::Gauge, up_ ? 1 : 0));
   families.push_back(one("velmorin_temps_plugin_restarts_total",
                          "Plugin starts after the first one", MetricType::Counter, restarts_));
-  families.push_back(one("velmorin_temps_sample_failures_total",
-                         "Samples and restarts that failed", MetricType::Counter, failures_));
+  families.push_back(one("velmorin_temps_sample_failures_total", "Samples and restarts that failed",
+                         MetricType::Counter, failures_));
   families.push_back(one("velmorin_temps_sample_duration_seconds",
                          "Time the last sample attempt took", MetricType::Gauge, duration_));
   families.push_back(one("velmorin_temps_restart_backoff_seconds",

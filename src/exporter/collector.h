@@ -12,11 +12,11 @@
 #include <vector>
 
 struct CollectorSettings {
-  std::string plugin;           // the plugin's path
-  double sample_timeout = 2.0;  // the longest a sample may take, seconds
-  double start_timeout = 5.0;   // the longest from start to handshake, seconds
-  double first_backoff = 0.5;   // the wait before the first restart, seconds
-  double longest_backoff = 30;  // the ceiling of the doubling wait
+  std::string plugin;          // the plugin's path
+  double sample_timeout = 2.0; // the longest a sample may take, seconds
+  double start_timeout = 5.0;  // the longest from start to handshake, seconds
+  double first_backoff = 0.5;  // the wait before the first restart, seconds
+  double longest_backoff = 30; // the ceiling of the doubling wait
 };
 
 class Collector : public prometheus::Collectable {

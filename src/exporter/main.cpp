@@ -18,7 +18,9 @@ int main(int argc, char **argv) {
   switch (parse_options(argc, argv, options, why)) {
   case OPTIONS_RUN: break;
   case OPTIONS_HELP: std::fputs(usage_text().c_str(), stdout); return 0;
-  case OPTIONS_VERSION: std::printf("velmorin-temps-exporter %s\n", VELMORIN_TEMPS_VERSION); return 0;
+  case OPTIONS_VERSION:
+    std::printf("velmorin-temps-exporter %s\n", VELMORIN_TEMPS_VERSION);
+    return 0;
   default:
     std::fprintf(stderr, "velmorin-temps-exporter: %s (see --help)\n", why.c_str());
     return 2;

@@ -23,7 +23,7 @@ int valid_listen(const std::string &text) {
   std::string host = text.substr(0, colon);
   std::string port = text.substr(colon + 1);
   if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-      std::atoi(port.c_str()) > 65535) {
+      std::strtol(port.c_str(), nullptr, 10) > 65535) {
     return 0;
   }
   if (host.front() == '[') {

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+#if defined(__APPLE__)
+extern char **environ; // glibc declares it in <unistd.h>, macOS nowhere
+#endif
 
 namespace {
 
@@ -112,14 +114,14 @@ int read_line(PluginProcess &plugin, Clock::time_point deadline, std::string &li
 }
 
 Clock::time_point after(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(seconds));
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 } // namespace
 
-int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
-                 std::string &line, std::string &why) {
+int plugin_start(PluginProcess &plugin, const std::string &path, double timeout, std::string &line,
+                 std::string &why) {
   int in[2];
   int out[2];
   if (!cloexec_pipe(in)) {
@@ -159,7 +161,7 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
   posix_spawnattr_setflags(&attributes,
-                          spawn_flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+                           spawn_flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   std::string program = path;
   char *argv[] = {program.data(), nullptr};
@@ -195,8 +197,8 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
   return 0;
 }
 
-int plugin_request(PluginProcess &plugin, const char *command, double timeout,
-                   std::string &line, std::string &why) {
+int plugin_request(PluginProcess &plugin, const char *command, double timeout, std::string &line,
+                   std::string &why) {
   if (!plugin.pending.empty()) {
     why = "output that answers no command";
     return 0;

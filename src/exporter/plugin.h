@@ -18,14 +18,14 @@ constexpr size_t PLUGIN_MAX_LINE = 1 << 20;
 
 // Starts PATH with the exporter's environment and reads its first line within TIMEOUT
 // seconds. 1 with the running process and that line; 0 with the reason, nothing left running.
-int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
-                 std::string &line, std::string &why);
+int plugin_start(PluginProcess &plugin, const std::string &path, double timeout, std::string &line,
+                 std::string &why);
 
 // Writes COMMAND (a whole line) and reads the one line that answers it within TIMEOUT
 // seconds. 1 with the line (without its line feed); 0 with the reason. A line followed by
 // more output is no answer: the plugin writes one line per command.
-int plugin_request(PluginProcess &plugin, const char *command, double timeout,
-                   std::string &line, std::string &why);
+int plugin_request(PluginProcess &plugin, const char *command, double timeout, std::string &line,
+                   std::string &why);
 
 // Kills and reaps the process and closes its pipes; how it had ended, when it had, goes into
 // HOW ("" when it was still running).

@@ -99,8 +99,7 @@ int read_handshake(const std::string &line, std::string &version, std::string &w
   return 1;
 }
 
-int reply_families(const std::string &line, std::vector<MetricFamily> &families,
-                   std::string &why) {
+int reply_families(const std::string &line, std::vector<MetricFamily> &families, std::string &why) {
   json doc = json::parse(line, nullptr, false);
   if (doc.is_discarded()) {
     why = "a line that is not JSON";
@@ -149,8 +148,8 @@ int reply_families(const std::string &line, std::vector<MetricFamily> &families,
 
   MetricFamily average = gauge("velmorin_temps_group_average_celsius",
                                "Mean of the readings of one temperature group");
-  MetricFamily maximum = gauge("velmorin_temps_group_maximum_celsius",
-                               "Largest reading of one temperature group");
+  MetricFamily maximum =
+      gauge("velmorin_temps_group_maximum_celsius", "Largest reading of one temperature group");
   MetricFamily count =
       gauge("velmorin_temps_group_sensors", "Number of readings in one temperature group");
   for (const json &g : doc["groups"]) {

@@ -104,8 +104,15 @@ class Exporter:
                 pids += [int(p) for p in f.read().split()]
         return pids
 
-    def fds(self):
-        return sorted(os.listdir(f"/proc/{self.proc.pid}/fd"))
+    def fds(self, like=None):
+        """The open descriptors once the server has closed the last scrape's connection
+        (0.3 s on); with LIKE, up to 2 s for their number to come back to that of LIKE."""
+        deadline = time.monotonic() + (2 if like is not None else 0.3)
+        while True:
+            time.sleep(0.05)
+            fds = sorted(os.listdir(f"/proc/{self.proc.pid}/fd"), key=int)
+            if (like is not None and len(fds) == len(like)) or time.monotonic() > deadline:
+                return fds
 
     def close(self):
         """SIGTERM; returns the exit status. The plugin must be gone with it."""
@@ -452,7 +459,7 @@ def simulated(kind):
                             str({k[0]: v for k, v in got.items() if k[0] in HEALTH}))
         if len(e.children()) != 1 or e.children() == first:
             problems.append(f"children {first} before, {e.children()} after the restart")
-        if len(e.fds()) != len(fds):
+        if len(e.fds(fds)) != len(fds):
             problems.append(f"descriptors {fds} before the failure, {e.fds()} after the restart")
         if kind not in e.stderr() and kind != "crash" and "sample failed" not in e.stderr():
             problems.append(f"no line about the failure on standard error: {e.stderr()!r}")
@@ -556,7 +563,7 @@ def concurrent_scrapes():
         if value(got, PREFIX + "sample_failures_total") != "0" or \
                 value(got, PREFIX + "plugin_restarts_total") != "0":
             problems.append("failures or restarts under concurrent scrapes")
-        if len(e.fds()) != len(fds):
+        if len(e.fds(fds)) != len(fds):
             problems.append(f"descriptors {fds} before, {e.fds()} after")
         if e.children() != children or len(children) != 1:
             problems.append(f"children {children} before, {e.children()} after")
