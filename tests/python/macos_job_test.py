@@ -95,14 +95,34 @@ def macos_steps():
         problems.append("the minimum macOS is not shown")
     brew = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
             if "brew install" in line]
-    if brew != [["brew", "install", "googletest"]]:
+    if brew != [["brew", "install", "googletest"], ["brew", "install", "prometheus-cpp", "nlohmann-json"]]:
         problems.append(f"brew installs {brew}")
+    problems += exporter_steps(macos)
     for text in ("make lint", "make format", "DEPLOYMENT_TARGET"):
         if steps_running(macos, text) or text in str(macos.get("env", "")):
             problems.append(f"the macOS job has {text}")
     with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
         if "set(CMAKE_OSX_DEPLOYMENT_TARGET 14.0 CACHE" not in f.read():
             problems.append("CMakeLists.txt does not set the deployment target 14.0")
+    return problems
+
+
+def exporter_steps(macos):
+    """The exporter's libraries come after everything else has been built and tested without
+    them, and its scrape must find the plugin answering."""
+    names = [s.get("name", "") for s in macos["steps"]]
+    order = ["make test STANDIN=1", "Exporter libraries", "Build the exporter",
+             "Scrape the exporter once", "Summary"]
+    if not all(n in names for n in order) or [names.index(n) for n in order] != \
+            sorted(names.index(n) for n in order):
+        return [f"exporter steps not in the order {order}: {names}"]
+    scrape = macos["steps"][names.index("Scrape the exporter once")]["run"]
+    build = macos["steps"][names.index("Build the exporter")]["run"]
+    problems = []
+    if "--listen 127.0.0.1:0" not in scrape or "velmorin_temps_up 1" not in scrape:
+        problems.append("the scrape step does not listen on loopback or check velmorin_temps_up")
+    if "build-exporter" not in build or "-B build " in build:
+        problems.append("the exporter is not built in a folder of its own")
     return problems
 
 
@@ -279,7 +299,8 @@ def main():
     cases.run("workflow: pushes to main and pull requests", triggers)
     cases.run("workflow: macos-15 and macos-26", runners)
     cases.run("workflow: Node 24 actions, one artifact per label", actions)
-    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest only, no lint", macos_steps)
+    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest, the exporter last, no lint",
+              macos_steps)
     cases.run("summary: a Mac with an SMC", with_smc)
     cases.run("summary: no SMC service, HID services", without_smc)
     cases.run("summary: nothing readable", nothing_readable)
