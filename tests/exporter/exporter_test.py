@@ -468,7 +468,8 @@ def simulated(kind):
 
 def growing_backoff():
     """A plugin killed from outside, then unable to start: each failed start doubles the
-    wait (0.5, 1, 2 s), no start in between; once it can start, readings return."""
+    wait (0.5, 1, 2 s), no start in between; once it can start, readings return, and the
+    next failure waits 0.5 s again."""
     problems = []
     with tempfile.TemporaryDirectory() as work:
         broken = os.path.join(work, "broken")
@@ -503,6 +504,13 @@ def growing_backoff():
             if value(got, PREFIX + "up") != "1" or not has_readings(got) or \
                     value(got, PREFIX + "restart_backoff_seconds") != "0":
                 problems.append("the plugin did not come back once it could start")
+            # After a good sample the next failure waits the first back-off again.
+            for pid in e.children():
+                os.kill(pid, signal.SIGKILL)
+            got = samples(e.scrape())
+            if value(got, PREFIX + "restart_backoff_seconds") != "0.5":
+                problems.append("after a good sample the back-off is "
+                                f"{value(got, PREFIX + 'restart_backoff_seconds')}, not 0.5 again")
     return problems
 
 
