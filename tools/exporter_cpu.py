@@ -3,13 +3,15 @@
 counted: its share is the plugin's CPU time per sample), and the exporter's peak memory.
 
 The exporter is started on 127.0.0.1 (any free port) with this environment, scraped once,
-then SCRAPES times in a row over one HTTP connection each; the exporter's user and system
+then SCRAPES times in a row over one HTTP connection kept open, as Prometheus keeps it (with
+--new-connections, one connection each); the exporter's user and system
 time (from /proc/PID/stat) before and after, divided by the scrapes, is printed in
 microseconds, with the peak resident memory (VmHWM) after the scrapes. Linux only (/proc).
 
-usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R]
+usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R] [--new-connections]
 """
 import argparse
+import http.client
 import os
 import re
 import signal
@@ -32,7 +34,7 @@ def peak_kib(pid):
         return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
 
 
-def one_run(exporter, scrapes):
+def one_run(exporter, scrapes, new_connections):
     with tempfile.TemporaryFile() as err:
         proc = subprocess.Popen([exporter, "--listen", "127.0.0.1:0"], stderr=err,
                                 stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
@@ -48,11 +50,23 @@ def one_run(exporter, scrapes):
             if port is None:
                 sys.exit("exporter_cpu: the exporter did not start")
             url = f"http://127.0.0.1:{port}/metrics"
-            size = len(urllib.request.urlopen(url, timeout=10).read())
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+
+            def scrape():
+                if new_connections:
+                    return urllib.request.urlopen(url, timeout=10).read()
+                connection.request("GET", "/metrics")
+                response = connection.getresponse()
+                if response.status != 200:
+                    sys.exit(f"exporter_cpu: /metrics answered {response.status}")
+                return response.read()
+
+            size = len(scrape())
             user0, system0 = cpu_seconds(proc.pid)
             for _ in range(scrapes):
-                urllib.request.urlopen(url, timeout=10).read()
+                scrape()
             user1, system1 = cpu_seconds(proc.pid)
+            connection.close()
             return user1 - user0, system1 - system0, peak_kib(proc.pid), size
         finally:
             proc.send_signal(signal.SIGTERM)
@@ -64,14 +78,16 @@ def main():
     parser.add_argument("exporter")
     parser.add_argument("--scrapes", type=int, default=2000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--new-connections", action="store_true")
     args = parser.parse_args()
     user = system = 0.0
     peak = size = 0
     for _ in range(args.runs):
-        u, s, p, size = one_run(args.exporter, args.scrapes)
+        u, s, p, size = one_run(args.exporter, args.scrapes, args.new_connections)
         user, system, peak = user + u, system + s, max(peak, p)
     n = args.scrapes * args.runs
-    print(f"{(user + system) / n * 1e6:.0f} us per scrape (user {user / n * 1e6:.0f} us, "
+    how = "a new connection each" if args.new_connections else "one connection"
+    print(f"{(user + system) / n * 1e6:.0f} us per scrape, {how} (user {user / n * 1e6:.0f} us, "
           f"system {system / n * 1e6:.0f} us), {args.runs} runs of {args.scrapes} scrapes; "
           f"peak memory {peak} KiB; {size} bytes a scrape")
 

@@ -46,10 +46,12 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  // Prometheus keeps its connection to a target open from one scrape to the next; so does
+  // the server, which spares each scrape a connection of its own.
   std::unique_ptr<prometheus::Exposer> exposer;
   try {
-    exposer = std::make_unique<prometheus::Exposer>(
-        std::vector<std::string>{"listening_ports", options.listen, "num_threads", "4"});
+    exposer = std::make_unique<prometheus::Exposer>(std::vector<std::string>{
+        "listening_ports", options.listen, "num_threads", "4", "enable_keep_alive", "yes"});
   } catch (const std::exception &error) {
     collector->stop();
     std::fprintf(stderr, "velmorin-temps-exporter: cannot listen on %s: %s\n",
