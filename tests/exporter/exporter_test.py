@@ -516,7 +516,8 @@ def growing_backoff():
 
 def cannot_start():
     """No plugin at the path, a program that ends at once, one whose first line is not the
-    handshake: status 2, one line naming the plugin, nothing listening."""
+    handshake, one that writes nothing: status 2, one line naming the plugin. An address that
+    cannot be listened on: status 2, one line naming it."""
     problems = []
     with tempfile.TemporaryDirectory() as work:
         wrong = os.path.join(work, "wrong-handshake")
@@ -543,6 +544,17 @@ def cannot_start():
                     or reason not in err or took > 8:
                 problems.append(f"{path}: status {r.returncode} after {took:.1f} s, "
                                 f"stdout {r.stdout!r}, stderr {err!r}")
+    # An address in use: the same, after the plugin has been told to quit.
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        address = "127.0.0.1:%d" % taken.getsockname()[1]
+        r = subprocess.run([EXPORTER, "--listen", address], capture_output=True, timeout=30,
+                           env=plugin_env(profiles()[0]))
+    err = r.stderr.decode()
+    if r.returncode != 2 or err.count("\n") != 1 or \
+            not err.startswith(f"velmorin-temps-exporter: cannot listen on {address}: "):
+        problems.append(f"{address} in use: status {r.returncode}, stderr {err!r}")
     return problems
 
 
@@ -609,7 +621,8 @@ def main():
         for kind in ("crash", "hang", "garbage"):
             cases.run(f"simulated {kind}", simulated, kind)
         cases.run("killed plugin, failing starts: the back-off doubles", growing_backoff)
-        cases.run("a plugin that cannot be started: status 2, one line", cannot_start)
+        cases.run("a plugin that cannot be started, an address in use: status 2, one line",
+                  cannot_start)
     else:
         cases.run("200 scrapes, 20 at once: one plugin, no leaks", concurrent_scrapes)
     return cases.finish()
