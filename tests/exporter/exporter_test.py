@@ -484,7 +484,7 @@ def growing_backoff():
             for pid in e.children():
                 os.kill(pid, signal.SIGKILL)
             begin, seen = time.monotonic(), []
-            while time.monotonic() - begin < 3.8:
+            while time.monotonic() - begin < 4.3:  # starts at 0.5, 1.5 and 3.5 s; the next at 7.5 s
                 got = samples(e.scrape())
                 step = (value(got, PREFIX + "restart_backoff_seconds"),
                         value(got, PREFIX + "plugin_restarts_total"), value(got, PREFIX + "up"))
