@@ -47,11 +47,13 @@ int main(int argc, char **argv) {
   }
 
   // Prometheus keeps its connection to a target open from one scrape to the next; so does
-  // the server, which spares each scrape a connection of its own.
+  // the server, which spares each scrape a connection of its own. Without TCP_NODELAY the
+  // body, written after the headers, can wait for the scraper's delayed acknowledgement.
   std::unique_ptr<prometheus::Exposer> exposer;
   try {
-    exposer = std::make_unique<prometheus::Exposer>(std::vector<std::string>{
-        "listening_ports", options.listen, "num_threads", "4", "enable_keep_alive", "yes"});
+    exposer = std::make_unique<prometheus::Exposer>(
+        std::vector<std::string>{"listening_ports", options.listen, "num_threads", "4",
+                                 "enable_keep_alive", "yes", "tcp_nodelay", "1"});
   } catch (const std::exception &error) {
     collector->stop();
     std::fprintf(stderr, "velmorin-temps-exporter: cannot listen on %s: %s\n",
