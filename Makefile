@@ -46,9 +46,10 @@ plugin: $(BUILD)/CMakeCache.txt
 run: plugin
 	$(MACHINE_ENV)$(BUILD)/velmorin-temps --once
 
-# The plugin and the recorder, what `make install` installs.
+# The plugin and the recorder (and the exporter, where its libraries are found), what
+# `make install` installs.
 programs: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target velmorin-temps velmorin-temps-record
+	cmake --build $(BUILD) -j $(JOBS) --target installed-programs
 
 # This Mac (in the emulating build, MACHINE) written as a profile.
 RECORDING ?= my-mac.profile

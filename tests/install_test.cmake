@@ -2,7 +2,7 @@
 # a stripped program that answers, links between the installed documents that resolve, and
 # a man page whose paths exist.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DSTANDIN=<ON|OFF> -DVERSION=<version>
-#       -P install_test.cmake
+#       [-DEXPORTER=<ON|OFF>] -P install_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -32,6 +32,18 @@ set(profiles
   share/velmorin-temps/profiles/macbook-air-m2.profile
   share/velmorin-temps/profiles/macbook-pro-16-m4-max.profile
   share/velmorin-temps/profiles/NOTICE)
+set(pages velmorin-temps velmorin-temps-record)
+set(programs ${PREFIX}/bin/velmorin-temps ${PREFIX}/bin/velmorin-temps-record)
+set(exporter ${PREFIX}/bin/velmorin-temps-exporter)
+set(plist ${PREFIX}/share/velmorin-temps/org.velmorin-temps.exporter.plist)
+if(EXPORTER)
+  list(APPEND expected bin/velmorin-temps-exporter share/man/man1/velmorin-temps-exporter.1
+       share/velmorin-temps/org.velmorin-temps.exporter.plist)
+  list(APPEND pages velmorin-temps-exporter)
+  list(APPEND programs ${exporter})
+elseif(EXISTS ${exporter})
+  message(FATAL_ERROR "the exporter is installed by a build that did not build it")
+endif()
 if(STANDIN)
   list(APPEND expected ${profiles})
 else()
@@ -52,7 +64,7 @@ set(exe ${PREFIX}/bin/velmorin-temps)
 set(recorder ${PREFIX}/bin/velmorin-temps-record)
 find_program(READELF readelf)
 find_program(NM nm)
-foreach(program ${exe} ${recorder})
+foreach(program ${programs})
   if(CMAKE_HOST_APPLE AND NM)
     execute_process(COMMAND ${NM} ${program} OUTPUT_VARIABLE symbols ERROR_QUIET)
     if(symbols MATCHES "smc_open")
@@ -122,7 +134,7 @@ endif()
 # The man pages: this version, no placeholder left, and every path they name under the prefix
 # exists (a path ending in / a folder).
 string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
-foreach(name velmorin-temps velmorin-temps-record)
+foreach(name ${pages})
   file(READ ${PREFIX}/share/man/man1/${name}.1 page)
   string(REPLACE "\\-" "-" page "${page}")
   if(page MATCHES "@[A-Z]+@")
@@ -168,6 +180,19 @@ if(STANDIN)
   string(FIND "${out}" "\nsmc \"FNum\" \"ui8 \" 1 =2\n" at)
   if(NOT rc EQUAL 0 OR at LESS 0 OR NOT err STREQUAL "")
     message(FATAL_ERROR "the installed recorder misbehaved: status ${rc}\n${out}\n${err}")
+  endif()
+endif()
+# The installed exporter answers, and the example launchd agent starts it where it is.
+if(EXPORTER)
+  execute_process(COMMAND ${exporter} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "velmorin-temps-exporter ${VERSION}\n" OR err)
+    message(FATAL_ERROR "the installed exporter misbehaved: status ${rc}\n${out}\n${err}")
+  endif()
+  file(READ ${plist} text)
+  if(NOT text MATCHES "<string>${prefix_pattern}/bin/velmorin-temps-exporter</string>"
+     OR text MATCHES "@[A-Z]+@")
+    message(FATAL_ERROR "the installed launchd agent does not start ${exporter}:\n${text}")
   endif()
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -8,6 +8,8 @@
 #   table     the sensor table and its groups: table only
 #   platform  the system calls (and the stand-in Mac): platform, profile
 #   profile   writing machine profiles: profile only
+#   exporter  the Prometheus exporter, a host of its own: exporter only (it reaches the plugin
+#             through the protocol alone)
 #
 # Every #include "..." in src/ is resolved as the compiler does (beside the including file
 # first, then below src/); a file it may not include, one outside src/, one that does not
@@ -24,6 +26,7 @@ set(allowed_sources sources table platform)
 set(allowed_table table)
 set(allowed_platform platform profile)
 set(allowed_profile profile)
+set(allowed_exporter exporter)
 set(generated version.h)
 
 if(NOT IS_DIRECTORY "${SRC}")

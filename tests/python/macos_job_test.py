@@ -96,7 +96,7 @@ def macos_steps():
         problems.append("the minimum macOS is not shown")
     brew = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
             if "brew install" in line]
-    if brew != [["brew", "install", "googletest"]]:
+    if brew != [["brew", "install", "googletest"], ["brew", "install", "prometheus-cpp", "nlohmann-json"]]:
         problems.append(f"brew installs {brew}")
     pip = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
            if "pip install" in line]
@@ -104,12 +104,32 @@ def macos_steps():
         problems.append(f"the venv does not get jsonschema and pyyaml: {pip}")
     if len(summary) == 1 and '--vmm "$(sysctl -n kern.hv_vmm_present' not in summary[0]["run"]:
         problems.append("the summary is not given kern.hv_vmm_present")
+    problems += exporter_steps(macos)
     for text in ("make lint", "make format", "DEPLOYMENT_TARGET"):
         if steps_running(macos, text) or text in str(macos.get("env", "")):
             problems.append(f"the macOS job has {text}")
     with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
         if "set(CMAKE_OSX_DEPLOYMENT_TARGET 14.0 CACHE" not in f.read():
             problems.append("CMakeLists.txt does not set the deployment target 14.0")
+    return problems
+
+
+def exporter_steps(macos):
+    """The exporter's libraries come after everything else has been built and tested without
+    them, and its scrape must find the plugin answering."""
+    names = [s.get("name", "") for s in macos["steps"]]
+    order = ["make test STANDIN=1", "Exporter libraries", "Build the exporter",
+             "Scrape the exporter once", "Summary"]
+    if not all(n in names for n in order) or [names.index(n) for n in order] != \
+            sorted(names.index(n) for n in order):
+        return [f"exporter steps not in the order {order}: {names}"]
+    scrape = macos["steps"][names.index("Scrape the exporter once")]["run"]
+    build = macos["steps"][names.index("Build the exporter")]["run"]
+    problems = []
+    if "--listen 127.0.0.1:0" not in scrape or "velmorin_temps_up 1" not in scrape:
+        problems.append("the scrape step does not listen on loopback or check velmorin_temps_up")
+    if "build-exporter" not in build or "-B build " in build:
+        problems.append("the exporter is not built in a folder of its own")
     return problems
 
 
@@ -318,7 +338,8 @@ def main():
     cases.run("workflow: pushes to main and pull requests", triggers)
     cases.run("workflow: macos-15 and macos-26", runners)
     cases.run("workflow: Node 24 actions, one artifact per label", actions)
-    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest only, the venv, no lint",
+    cases.run("workflow: summary, libraries, minimum macOS, GoogleTest, the venv, the exporter "
+              "last, no lint",
               macos_steps)
     cases.run("summary: a Mac with an SMC", with_smc)
     cases.run("summary: no SMC service, HID services", without_smc)

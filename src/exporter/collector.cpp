@@ -1,0 +1,118 @@
+#include "collector.h"
+
+#include "reply.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+using prometheus::ClientMetric;
+using prometheus::MetricFamily;
+using prometheus::MetricType;
+
+namespace {
+
+MetricFamily one(const char *name, const char *help, MetricType type, double value) {
+  ClientMetric metric;
+  if (type == MetricType::Counter) {
+    metric.counter.value = value;
+  } else {
+    metric.gauge.value = value;
+  }
+  return MetricFamily{name, help, type, {metric}};
+}
+
+} // namespace
+
+Collector::Collector(CollectorSettings settings) : settings_(std::move(settings)) {}
+
+Collector::~Collector() { stop(); }
+
+int Collector::launch(std::string &why) const {
+  std::string line;
+  if (!plugin_start(plugin_, settings_.plugin, settings_.start_timeout, line, why)) {
+    return 0;
+  }
+  if (!read_handshake(line, version_, why)) {
+    std::string how;
+    plugin_kill(plugin_, how);
+    return 0;
+  }
+  return 1;
+}
+
+int Collector::start(std::string &why) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return launch(why);
+}
+
+void Collector::stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  plugin_quit(plugin_, 1.0);
+}
+
+// One more failure in a row: the plugin is gone, and the wait before the next start doubles,
+// from the first back-off up to the ceiling.
+void Collector::failed(const std::string &why) const {
+  failures_++;
+  consecutive_++;
+  backoff_ = std::min(settings_.first_backoff * std::pow(2.0, consecutive_ - 1),
+                      settings_.longest_backoff);
+  next_start_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(backoff_));
+  std::fprintf(stderr, "velmorin-temps-exporter: %s; next start in %g s\n", why.c_str(), backoff_);
+}
+
+std::vector<MetricFamily> Collector::Collect() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<MetricFamily> families;
+  up_ = false;
+  if (plugin_.pid < 0 && Clock::now() >= next_start_) {
+    restarts_++;
+    std::string why;
+    if (!launch(why)) {
+      failed("the plugin did not start again: " + why);
+    }
+  }
+  if (plugin_.pid >= 0) {
+    Clock::time_point begin = Clock::now();
+    std::string line;
+    std::string why;
+    if (plugin_request(plugin_, "sample\n", settings_.sample_timeout, line, why) &&
+        reply_families(line, families, why)) {
+      up_ = true;
+      consecutive_ = 0;
+      backoff_ = 0;
+    } else {
+      std::string how;
+      plugin_kill(plugin_, how);
+      failed("sample failed: " + why + (how.empty() ? "" : " (the plugin " + how + ")"));
+    }
+    duration_ = std::chrono::duration<double>(Clock::now() - begin).count();
+  }
+
+  families.push_back(one("velmorin_temps_up",
+                         "1 when this scrape's sample came from a working plugin, else 0",
+                         MetricType::Gauge, up_ ? 1 : 0));
+  families.push_back(one("velmorin_temps_plugin_restarts_total",
+                         "Plugin starts after the first one", MetricType::Counter, restarts_));
+  families.push_back(one("velmorin_temps_sample_failures_total", "Samples and restarts that failed",
+                         MetricType::Counter, failures_));
+  families.push_back(one("velmorin_temps_sample_duration_seconds",
+                         "Time the last sample attempt took", MetricType::Gauge, duration_));
+  families.push_back(one("velmorin_temps_restart_backoff_seconds",
+                         "Wait after the last failure before the plugin is started again; 0 "
+                         "after a good sample",
+                         MetricType::Gauge, backoff_));
+  if (up_) {
+    ClientMetric info;
+    info.label.push_back({"version", version_});
+    info.gauge.value = 1;
+    families.push_back(MetricFamily{"velmorin_temps_plugin_info",
+                                    "The running plugin's version, from its handshake",
+                                    MetricType::Gauge,
+                                    {info}});
+  }
+  return families;
+}

@@ -1,0 +1,52 @@
+// What /metrics serves: one sample of the plugin per scrape, taken one at a time, and the
+// exporter's own health. A plugin that fails is killed, and started again on a later scrape
+// once its back-off has passed.
+#pragma once
+
+#include "plugin.h"
+
+#include <chrono>
+#include <mutex>
+#include <prometheus/collectable.h>
+#include <string>
+#include <vector>
+
+struct CollectorSettings {
+  std::string plugin;          // the plugin's path
+  double sample_timeout = 2.0; // the longest a sample may take, seconds
+  double start_timeout = 5.0;  // the longest from start to handshake, seconds
+  double first_backoff = 0.5;  // the wait before the first restart, seconds
+  double longest_backoff = 30; // the ceiling of the doubling wait
+};
+
+class Collector : public prometheus::Collectable {
+public:
+  explicit Collector(CollectorSettings settings);
+  ~Collector() override;
+  Collector(const Collector &) = delete;
+  Collector &operator=(const Collector &) = delete;
+
+  // The first start: 1 when the plugin answered its handshake; 0 with the reason.
+  int start(std::string &why);
+  // Sends quit and reaps the plugin.
+  void stop();
+
+  std::vector<prometheus::MetricFamily> Collect() const override;
+
+private:
+  using Clock = std::chrono::steady_clock;
+  int launch(std::string &why) const;
+  void failed(const std::string &why) const;
+
+  CollectorSettings settings_;
+  mutable std::mutex mutex_;
+  mutable PluginProcess plugin_;
+  mutable std::string version_;
+  mutable bool up_ = false;
+  mutable double restarts_ = 0;
+  mutable double failures_ = 0;
+  mutable double duration_ = 0;
+  mutable int consecutive_ = 0;
+  mutable double backoff_ = 0;
+  mutable Clock::time_point next_start_;
+};

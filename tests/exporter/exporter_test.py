@@ -1,0 +1,632 @@
+#!/usr/bin/env python3
+"""velmorin-temps-exporter as Prometheus and its operators meet it, on emulated Macs.
+
+usage: exporter_test.py MODE EXPORTER PLUGIN REPO_ROOT
+
+  metrics     every shipped profile (profiles/*.profile, as found now) and two made here: the
+              first scrape holds exactly the plugin's --once reply, value for value, and
+              nothing the reply lacks; the command line
+  promtool    `promtool check metrics` on what /metrics serves, for every profile, and while
+              the plugin is down
+  prometheus  a Prometheus server on 127.0.0.1 scrapes one exporter per profile every second;
+              its HTTP API gives each group's average as the plugin's own reply for that
+              profile
+  faults      crash, hang and garbage are seen within the sample time limit, the scrape
+              still answers, the plugin comes back after its back-off, which doubles while
+              it cannot start; a plugin that cannot be started at all ends the exporter with
+              status 2 and one line
+  leaks       200 scrapes, 20 at once, on one plugin process: no descriptor and no child
+              more afterwards
+
+Exit status 77 (skipped) when promtool or prometheus is not installed for its mode.
+"""
+import concurrent.futures
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.parse
+import urllib.request
+from decimal import Decimal
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+from harness import Cases, plugin_env  # noqa: E402
+
+MODE = sys.argv[1] if len(sys.argv) > 1 else ""
+EXPORTER, PLUGIN, ROOT = (os.path.abspath(a) for a in sys.argv[2:5]) if len(sys.argv) >= 5 else ("",) * 3
+PREFIX = "velmorin_temps_"
+HEALTH = {PREFIX + n for n in ("up", "plugin_restarts_total", "sample_failures_total",
+                               "sample_duration_seconds", "restart_backoff_seconds", "plugin_info")}
+
+
+def profiles():
+    """Every profile shipped in profiles/, looked up at run time."""
+    found = sorted(glob.glob(os.path.join(ROOT, "profiles", "*.profile")))
+    if not found:
+        raise AssertionError("no profiles/*.profile")
+    return found
+
+
+class Exporter:
+    """One exporter on 127.0.0.1, any free port; its standard error goes to a file."""
+
+    def __init__(self, args=(), machine=None, simulate=None, extra_env=None):
+        self.work = tempfile.TemporaryDirectory()
+        self.err_path = os.path.join(self.work.name, "stderr")
+        env = plugin_env(machine, simulate)
+        env.update(extra_env or {})
+        with open(self.err_path, "wb") as err:
+            self.proc = subprocess.Popen([EXPORTER, "--listen", "127.0.0.1:0", *args],
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=err, env=env)
+        self.port = None
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            m = re.search(r"serving /metrics on 127\.0\.0\.1:0, port (\d+)\n", self.stderr())
+            if m:
+                self.port = int(m.group(1))
+                return
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.02)
+        err = self.stderr()
+        self.close()
+        raise AssertionError(f"exporter did not start: status {self.proc.returncode}, "
+                             f"stderr {err!r}")
+
+    def stderr(self):
+        with open(self.err_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def get(self, path="/metrics", timeout=10):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}{path}", timeout=timeout) as r:
+            return r.status, r.read().decode("utf-8")
+
+    def scrape(self):
+        status, text = self.get()
+        if status != 200:
+            raise AssertionError(f"/metrics answered {status}")
+        return text
+
+    def children(self):
+        pids = []
+        for task in glob.glob(f"/proc/{self.proc.pid}/task/*/children"):
+            with open(task) as f:
+                pids += [int(p) for p in f.read().split()]
+        return pids
+
+    def fds(self, like=None):
+        """The open descriptors once the server has closed the last scrape's connection
+        (0.3 s on); with LIKE, up to 2 s for their number to come back to that of LIKE."""
+        deadline = time.monotonic() + (2 if like is not None else 0.3)
+        while True:
+            time.sleep(0.05)
+            fds = sorted(os.listdir(f"/proc/{self.proc.pid}/fd"), key=int)
+            if (like is not None and len(fds) == len(like)) or time.monotonic() > deadline:
+                return fds
+
+    def close(self):
+        """SIGTERM; returns the exit status. The plugin must be gone with it."""
+        if self.proc.poll() is None:
+            children = self.children()
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+                raise AssertionError("exporter did not stop on SIGTERM")
+            for pid in children:
+                if os.path.exists(f"/proc/{pid}") and "State:\tZ" not in open(f"/proc/{pid}/status").read():
+                    os.kill(pid, signal.SIGKILL)
+                    raise AssertionError(f"plugin {pid} still running after the exporter stopped")
+        self.work.cleanup()
+        return self.proc.returncode
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        status = self.close()
+        if exc[0] is None and status != 0:
+            raise AssertionError(f"exporter ended with status {status}")
+
+
+LINE = re.compile(r'^([a-zA-Z_:][a-zA-Z0-9_:]*)(?:\{(.*)\})? (\S+)$')
+LABEL = re.compile(r'([a-zA-Z_][a-zA-Z0-9_]*)="((?:[^"\\]|\\.)*)",?')
+
+
+def unescape(value):
+    return re.sub(r'\\(.)', lambda m: "\n" if m.group(1) == "n" else m.group(1), value)
+
+
+def samples(text):
+    """{(name, ((label, value), ...)): value text} of an exposition; a repeated series fails."""
+    out = {}
+    for line in text.split("\n"):
+        if not line or line.startswith("#"):
+            continue
+        m = LINE.match(line)
+        if not m:
+            raise AssertionError(f"line not understood: {line!r}")
+        labels = tuple(sorted((k, unescape(v)) for k, v in LABEL.findall(m.group(2) or "")))
+        key = (m.group(1), labels)
+        if key in out:
+            raise AssertionError(f"series twice: {line!r}")
+        out[key] = m.group(3)
+    return out
+
+
+def value(got, metric, **labels):
+    return got.get((metric, tuple(sorted(labels.items()))))
+
+
+def expected_readings(reply):
+    """The series a reply document gives, with the reply's numbers as written."""
+    out = {}
+
+    def put(name, labels, number):
+        out[(PREFIX + name, tuple(sorted(labels.items())))] = number
+
+    seen = {}
+    for s in reply["sensors"]:
+        seen[(s["source"], s["name"])] = seen.get((s["source"], s["name"]), 0) + 1
+        put("sensor_temperature_celsius", {"name": s["name"], "source": s["source"],
+            "group": s["group"] or "", "occurrence": str(seen[(s["source"], s["name"])])}, s["c"])
+    for g in reply["groups"]:
+        put("group_average_celsius", {"group": g["id"]}, g["avg"])
+        put("group_maximum_celsius", {"group": g["id"]}, g["max"])
+        put("group_sensors", {"group": g["id"]}, g["n"])
+    for f in reply["fans"]:
+        put("fan_speed_rpm", {"name": f["name"]}, f["rpm"])
+        for member, name in (("min", "fan_minimum_speed_rpm"), ("max", "fan_maximum_speed_rpm")):
+            if member in f:
+                put(name, {"name": f["name"]}, f[member])
+    if "system_w" in reply["power"]:
+        put("system_power_watts", {}, reply["power"]["system_w"])
+    return out
+
+
+def once(machine):
+    """The plugin's own handshake and reply for MACHINE, numbers kept as written."""
+    r = subprocess.run([PLUGIN, "--once"], capture_output=True, timeout=30, env=plugin_env(machine))
+    lines = r.stdout.decode().split("\n")
+    if r.returncode != 0 or len(lines) != 3:
+        raise AssertionError(f"plugin --once: status {r.returncode}, {r.stdout[:200]!r}")
+    return (json.loads(lines[0]),
+            json.loads(lines[1], parse_float=Decimal, parse_int=Decimal))
+
+
+def same_value(text, number):
+    """The exposition's number is the reply's: the same double, which Prometheus stores and
+    shows as the reply writes it. (prometheus-cpp may write 16 significant digits, 68.35 as
+    68.34999999999999: the same double.) A value rounded again, or another reading, differs."""
+    return float(text) == float(number)
+
+
+def compare_scrape(got, reply, handshake):
+    problems = []
+    want = expected_readings(reply)
+    readings = {k: v for k, v in got.items() if k[0].startswith(PREFIX) and k[0] not in HEALTH}
+    for key in sorted(set(want) | set(readings)):
+        if key not in readings:
+            problems.append(f"missing {key}")
+        elif key not in want:
+            problems.append(f"not in the reply: {key} {readings[key]}")
+        elif not same_value(readings[key], want[key]):
+            problems.append(f"{key}: {readings[key]}, the reply has {want[key]}")
+    health = {"up": "1", "plugin_restarts_total": "0", "sample_failures_total": "0",
+              "restart_backoff_seconds": "0"}
+    for name, v in health.items():
+        if value(got, PREFIX + name) != v:
+            problems.append(f"{name} {value(got, PREFIX + name)}, expected {v}")
+    if value(got, PREFIX + "plugin_info", version=handshake["version"]) != "1":
+        problems.append("no plugin_info with the handshake's version")
+    duration = value(got, PREFIX + "sample_duration_seconds")
+    if duration is None or not 0 < float(duration) < 2:
+        problems.append(f"sample_duration_seconds {duration}")
+    return problems
+
+
+def made_profiles(work):
+    """Machines the shipped ones lack: none at all, and two HID services of one name."""
+    empty = os.path.join(work, "empty.profile")
+    with open(empty, "w") as f:
+        f.write("# no SMC, no HID\n")
+    twins = os.path.join(work, "twins.profile")
+    with open(twins, "w") as f:
+        f.write('hid 41.25 "PMU tdie1"\nhid 43.5 "PMU tdie1"\n')
+    return [empty, twins]
+
+
+# --- metrics -------------------------------------------------------------------------------
+
+def first_scrape(machine):
+    handshake, reply = once(machine)
+    with Exporter(machine=machine) as e:
+        got = samples(e.scrape())
+    return compare_scrape(got, reply, handshake)
+
+
+def made_machines():
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        empty, twins = made_profiles(work)
+        problems += first_scrape(empty)
+        with Exporter(machine=empty) as e:
+            names = {k[0] for k in samples(e.scrape())}
+        if names & {PREFIX + n for n in ("group_average_celsius", "fan_speed_rpm",
+                                          "system_power_watts", "sensor_temperature_celsius")}:
+            problems.append(f"an empty reply gives readings: {sorted(names)}")
+        problems += first_scrape(twins)
+        with Exporter(machine=twins) as e:
+            got = samples(e.scrape())
+        for occurrence, c in (("1", "41.25"), ("2", "43.5")):
+            v = value(got, PREFIX + "sensor_temperature_celsius", name="PMU tdie1", source="hid",
+                      group="soc", occurrence=occurrence)
+            if v is None or not same_value(v, c):
+                problems.append(f"PMU tdie1 occurrence {occurrence}: {v}, expected {c}")
+    return problems
+
+
+def command_line():
+    problems = []
+    cases = [(["--version"], 0, re.compile(r"velmorin-temps-exporter \d+\.\d+\n"), ""),
+             (["--help"], 0, re.compile(r"usage: velmorin-temps-exporter .*--listen ADDRESS:PORT.*"
+                                        r"127\.0\.0\.1:10070.*--sample-timeout.*", re.S), ""),
+             (["--listen", "10070"], 2, "", "--listen"),
+             (["--listen", "127.0.0.1:10070,127.0.0.1:10071"], 2, "", "--listen"),
+             (["--sample-timeout", "0"], 2, "", "--sample-timeout"),
+             (["--plugin"], 2, "", "--plugin"),
+             (["--bogus"], 2, "", "--bogus")]
+    for args, status, out, err in cases:
+        r = subprocess.run([EXPORTER, *args], capture_output=True, timeout=10, env=plugin_env())
+        o, e = r.stdout.decode(), r.stderr.decode()
+        ok_out = out.fullmatch(o) if isinstance(out, re.Pattern) else o == out
+        if r.returncode != status or not ok_out or (err and (err not in e or e.count("\n") != 1)) \
+                or (not err and e):
+            problems.append(f"{args}: status {r.returncode}, stdout {o[:80]!r}, stderr {e!r}")
+    return problems
+
+
+# --- promtool ------------------------------------------------------------------------------
+
+def promtool(text):
+    r = subprocess.run(["promtool", "check", "metrics"], input=text.encode(), capture_output=True,
+                       timeout=30)
+    out = (r.stdout + r.stderr).decode().strip()
+    return [] if r.returncode == 0 and not out else [f"promtool: status {r.returncode}: {out}"]
+
+
+def promtool_machine(machine):
+    with Exporter(machine=machine) as e:
+        return promtool(e.scrape())
+
+
+def promtool_down():
+    with Exporter(["--sample-timeout", "0.5"], machine=profiles()[0], simulate="crash") as e:
+        e.scrape()
+        e.scrape()
+        text = e.scrape()
+        if value(samples(text), PREFIX + "up") != "0":
+            return ["the third scrape under crash is not down"]
+        return promtool(text)
+
+
+# --- prometheus ----------------------------------------------------------------------------
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def api(port, query):
+    url = f"http://127.0.0.1:{port}/api/v1/query?" + urllib.parse.urlencode({"query": query})
+    with urllib.request.urlopen(url, timeout=5) as r:
+        body = json.loads(r.read())
+    if body.get("status") != "success":
+        raise AssertionError(f"{query}: {body}")
+    return body["data"]["result"]
+
+
+def prometheus_server():
+    problems = []
+    machines = profiles()
+    replies = {os.path.basename(m): once(m)[1] for m in machines}
+    exporters = []
+    with tempfile.TemporaryDirectory() as work:
+        try:
+            for m in machines:
+                exporters.append(Exporter(machine=m))
+            config = os.path.join(work, "prometheus.yml")
+            with open(config, "w") as f:
+                f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n")
+                for m, e in zip(machines, exporters):
+                    f.write(f"  - job_name: '{os.path.basename(m)}'\n    static_configs:\n"
+                            f"      - targets: ['127.0.0.1:{e.port}']\n")
+            port = free_port()
+            log = open(os.path.join(work, "prometheus.log"), "wb")
+            server = subprocess.Popen(
+                ["prometheus", f"--config.file={config}", f"--storage.tsdb.path={work}/data",
+                 f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+            try:
+                # Until each exporter has been scraped; the first scrape is each plugin's
+                # first sample, the one --once gives.
+                deadline, result = time.monotonic() + 60, []
+                while time.monotonic() < deadline:
+                    if server.poll() is not None:
+                        break
+                    try:
+                        result = api(port, f"{PREFIX}group_average_celsius[10m]")
+                    except (urllib.error.URLError, ConnectionError, AssertionError):
+                        result = []
+                    jobs = {r["metric"]["job"] for r in result}
+                    if all(j in jobs for j in replies if replies[j]["groups"]):
+                        break
+                    time.sleep(0.5)
+                else:
+                    problems.append("Prometheus had not scraped every exporter within 60 s")
+                got = {}
+                for r in result:
+                    first = min(r["values"], key=lambda v: v[0])
+                    got[(r["metric"]["job"], r["metric"]["group"])] = Decimal(first[1])
+                want = {(job, g["id"]): g["avg"] for job, reply in replies.items()
+                        for g in reply["groups"]}
+                if got != want:
+                    problems.append(f"group averages from Prometheus {got}\n"
+                                    f"     the plugin's replies     {want}")
+                ups = {r["metric"]["job"]: r["value"][1] for r in api(port, f"{PREFIX}up")}
+                if ups != {job: "1" for job in replies}:
+                    problems.append(f"{PREFIX}up in Prometheus: {ups}")
+            finally:
+                server.send_signal(signal.SIGTERM)
+                try:
+                    server.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    server.kill()
+                    server.wait()
+                    problems.append("Prometheus did not stop on SIGTERM")
+                log.close()
+                if problems:
+                    with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
+                        problems.append("Prometheus log:\n" + f.read()[-3000:])
+        finally:
+            for e in exporters:
+                e.close()
+    return problems
+
+
+# --- faults --------------------------------------------------------------------------------
+
+TEMPERATURES = PREFIX + "sensor_temperature_celsius"
+
+
+def timed_scrape(e):
+    begin = time.monotonic()
+    got = samples(e.scrape())
+    return got, time.monotonic() - begin
+
+
+def has_readings(got):
+    return any(k[0] == TEMPERATURES for k in got)
+
+
+def simulated(kind):
+    """Two good samples, then the failure: seen within the limit, nothing stale served, the
+    plugin started again after the back-off and giving readings; no descriptor left over."""
+    limit = 0.5
+    problems = []
+    with Exporter(["--sample-timeout", str(limit)], machine=profiles()[0], simulate=kind) as e:
+        for n in (1, 2):
+            got, _ = timed_scrape(e)
+            if value(got, PREFIX + "up") != "1" or not has_readings(got):
+                problems.append(f"scrape {n}: not up with readings")
+        fds, first = e.fds(), e.children()
+        got, took = timed_scrape(e)
+        shortest = limit if kind == "hang" else 0
+        if not shortest <= took < limit + 1:
+            problems.append(f"the failed scrape took {took:.2f} s (limit {limit} s)")
+        want = {"up": "0", "sample_failures_total": "1", "plugin_restarts_total": "0",
+                "restart_backoff_seconds": "0.5"}
+        for name, v in want.items():
+            if value(got, PREFIX + name) != v:
+                problems.append(f"after the failure {name} is {value(got, PREFIX + name)}, not {v}")
+        if has_readings(got) or value(got, PREFIX + "plugin_info", version="1.0"):
+            problems.append("readings served by a failed sample")
+        if e.children():
+            problems.append(f"plugin {e.children()} left after the failure")
+        got, _ = timed_scrape(e)  # within the back-off: no start
+        if value(got, PREFIX + "up") != "0" or value(got, PREFIX + "plugin_restarts_total") != "0" \
+                or has_readings(got):
+            problems.append("a scrape within the back-off started the plugin or served readings")
+        time.sleep(0.6)
+        got, _ = timed_scrape(e)
+        if value(got, PREFIX + "up") != "1" or not has_readings(got) or \
+                value(got, PREFIX + "plugin_restarts_total") != "1" or \
+                value(got, PREFIX + "restart_backoff_seconds") != "0":
+            problems.append("after the back-off the plugin did not come back: " +
+                            str({k[0]: v for k, v in got.items() if k[0] in HEALTH}))
+        if len(e.children()) != 1 or e.children() == first:
+            problems.append(f"children {first} before, {e.children()} after the restart")
+        if len(e.fds(fds)) != len(fds):
+            problems.append(f"descriptors {fds} before the failure, {e.fds()} after the restart")
+        if kind not in e.stderr() and kind != "crash" and "sample failed" not in e.stderr():
+            problems.append(f"no line about the failure on standard error: {e.stderr()!r}")
+    return problems
+
+
+def growing_backoff():
+    """A plugin killed from outside, then unable to start: each failed start doubles the
+    wait (0.5, 1, 2 s), no start in between; once it can start, readings return, and the
+    next failure waits 0.5 s again."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        broken = os.path.join(work, "broken")
+        wrapper = os.path.join(work, "plugin")
+        with open(wrapper, "w") as f:
+            f.write(f'#!/bin/sh\n[ -e "{broken}" ] && exit 3\nexec "{PLUGIN}" "$@"\n')
+        os.chmod(wrapper, 0o755)
+        with Exporter(["--plugin", wrapper], machine=profiles()[0]) as e:
+            if value(samples(e.scrape()), PREFIX + "up") != "1":
+                return ["not up at first"]
+            open(broken, "w").close()
+            for pid in e.children():
+                os.kill(pid, signal.SIGKILL)
+            begin, seen = time.monotonic(), []
+            while time.monotonic() - begin < 4.3:  # starts at 0.5, 1.5 and 3.5 s; the next at 7.5 s
+                got = samples(e.scrape())
+                step = (value(got, PREFIX + "restart_backoff_seconds"),
+                        value(got, PREFIX + "plugin_restarts_total"), value(got, PREFIX + "up"))
+                if not seen or seen[-1] != step:
+                    seen.append(step)
+                time.sleep(0.05)
+            want = [("0.5", "0", "0"), ("1", "1", "0"), ("2", "2", "0"), ("4", "3", "0")]
+            if seen != want:
+                problems.append(f"(back-off, restarts, up) went {seen}, expected {want}")
+            os.unlink(broken)
+            deadline = time.monotonic() + 8
+            while time.monotonic() < deadline:
+                got = samples(e.scrape())
+                if value(got, PREFIX + "up") == "1":
+                    break
+                time.sleep(0.1)
+            if value(got, PREFIX + "up") != "1" or not has_readings(got) or \
+                    value(got, PREFIX + "restart_backoff_seconds") != "0":
+                problems.append("the plugin did not come back once it could start")
+            # After a good sample the next failure waits the first back-off again.
+            for pid in e.children():
+                os.kill(pid, signal.SIGKILL)
+            got = samples(e.scrape())
+            if value(got, PREFIX + "restart_backoff_seconds") != "0.5":
+                problems.append("after a good sample the back-off is "
+                                f"{value(got, PREFIX + 'restart_backoff_seconds')}, not 0.5 again")
+    return problems
+
+
+def cannot_start():
+    """No plugin at the path, a program that ends at once, one whose first line is not the
+    handshake, one that writes nothing: status 2, one line naming the plugin. An address that
+    cannot be listened on: status 2, one line naming it."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        wrong = os.path.join(work, "wrong-handshake")
+        with open(wrong, "w") as f:
+            f.write('#!/bin/sh\necho \'{"velmorin_plugin":2,"kind":"temperatures","version":"9"}\'\n'
+                    'exec cat\n')
+        os.chmod(wrong, 0o755)
+        silent = os.path.join(work, "silent")
+        with open(silent, "w") as f:
+            f.write("#!/bin/sh\nexec sleep 30\n")
+        os.chmod(silent, 0o755)
+        cases = [(os.path.join(work, "no-such-plugin"), "No such file or directory"),
+                 (shutil.which("true") or "/bin/true", "end of output"),
+                 (wrong, "protocol 1"),
+                 (silent, "time limit")]
+        for path, reason in cases:
+            begin = time.monotonic()
+            r = subprocess.run([EXPORTER, "--plugin", path, "--listen", "127.0.0.1:0"],
+                               capture_output=True, timeout=30, env=plugin_env())
+            took = time.monotonic() - begin
+            err = r.stderr.decode()
+            if r.returncode != 2 or r.stdout or err.count("\n") != 1 or \
+                    not err.startswith(f"velmorin-temps-exporter: cannot start the plugin {path}: ") \
+                    or reason not in err or took > 8:
+                problems.append(f"{path}: status {r.returncode} after {took:.1f} s, "
+                                f"stdout {r.stdout!r}, stderr {err!r}")
+    # An address in use: the same, after the plugin has been told to quit.
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        address = "127.0.0.1:%d" % taken.getsockname()[1]
+        r = subprocess.run([EXPORTER, "--listen", address], capture_output=True, timeout=30,
+                           env=plugin_env(profiles()[0]))
+    err = r.stderr.decode()
+    if r.returncode != 2 or err.count("\n") != 1 or \
+            not err.startswith(f"velmorin-temps-exporter: cannot listen on {address}: "):
+        problems.append(f"{address} in use: status {r.returncode}, stderr {err!r}")
+    return problems
+
+
+# --- leaks ---------------------------------------------------------------------------------
+
+def concurrent_scrapes():
+    problems = []
+    machine = os.path.join(ROOT, "profiles", "macbook-air-m2.profile")
+    _, reply = once(machine)
+    names = {(s["source"], s["name"]) for s in reply["sensors"]}
+    with Exporter(machine=machine) as e:
+        e.scrape()
+        fds, children = e.fds(), e.children()
+
+        def one(_):
+            got = samples(e.scrape())
+            return value(got, PREFIX + "up"), {(dict(k[1])["source"], dict(k[1])["name"])
+                                               for k in got if k[0] == TEMPERATURES}
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=20) as pool:
+            results = list(pool.map(one, range(200)))
+        bad = [r for r in results if r != ("1", names)]
+        if bad:
+            problems.append(f"{len(bad)} of 200 scrapes not up with every sensor")
+        got = samples(e.scrape())
+        if value(got, PREFIX + "sample_failures_total") != "0" or \
+                value(got, PREFIX + "plugin_restarts_total") != "0":
+            problems.append("failures or restarts under concurrent scrapes")
+        if len(e.fds(fds)) != len(fds):
+            problems.append(f"descriptors {fds} before, {e.fds()} after")
+        if e.children() != children or len(children) != 1:
+            problems.append(f"children {children} before, {e.children()} after")
+        plugin_fds = sorted(os.listdir(f"/proc/{children[0]}/fd"), key=int)
+        if plugin_fds != ["0", "1", "2"]:
+            problems.append(f"the plugin holds descriptors {plugin_fds}, not just 0, 1 and 2")
+    return problems
+
+
+def main():
+    if len(sys.argv) != 5 or MODE not in ("metrics", "promtool", "prometheus", "faults", "leaks"):
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    needs = {"promtool": "promtool", "prometheus": "prometheus"}.get(MODE)
+    if needs and not shutil.which(needs):
+        print(f"{needs} not installed: apt install prometheus (Debian), brew install prometheus")
+        return 77
+    cases = Cases()
+    if MODE == "metrics":
+        for m in profiles():
+            cases.run(f"first scrape is the --once reply: {os.path.basename(m)}", first_scrape, m)
+        cases.run("made machines: nothing read, a repeated name", made_machines)
+        cases.run("command line", command_line)
+    elif MODE == "promtool":
+        for m in profiles():
+            cases.run(f"promtool check metrics: {os.path.basename(m)}", promtool_machine, m)
+        with tempfile.TemporaryDirectory() as work:
+            for m in made_profiles(work):
+                cases.run(f"promtool check metrics: {os.path.basename(m)}", promtool_machine, m)
+        cases.run("promtool check metrics: plugin down", promtool_down)
+    elif MODE == "prometheus":
+        cases.run("Prometheus scrapes every profile; group averages as the plugin's",
+                  prometheus_server)
+    elif MODE == "faults":
+        for kind in ("crash", "hang", "garbage"):
+            cases.run(f"simulated {kind}", simulated, kind)
+        cases.run("killed plugin, failing starts: the back-off doubles", growing_backoff)
+        cases.run("a plugin that cannot be started, an address in use: status 2, one line",
+                  cannot_start)
+    else:
+        cases.run("200 scrapes, 20 at once: one plugin, no leaks", concurrent_scrapes)
+    return cases.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
