@@ -30,6 +30,9 @@ int main(int argc, char **argv) {
   // SIGTERM are taken by the main thread alone, below; the server's threads, started after
   // this, inherit the mask, and the plugin gets an empty one.
   std::signal(SIGPIPE, SIG_IGN);
+  // Started with SIGCHLD ignored, the system would reap the plugin itself, and a failed
+  // plugin's end could not be told or waited for.
+  std::signal(SIGCHLD, SIG_DFL);
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);

@@ -81,8 +81,9 @@ std::string usage_text() {
          "\n"
          "  --listen ADDRESS:PORT     where to listen (default 127.0.0.1:" +
          std::to_string(DEFAULT_PORT) +
-         "); [IPv6]:PORT for IPv6,\n"
-         "                            0.0.0.0:PORT for every interface, port 0 for any free one\n"
+         "); 0.0.0.0:PORT for every\n"
+         "                            interface, port 0 for any free one, [IPv6]:PORT for IPv6\n"
+         "                            where the HTTP library was built with it\n"
          "  --plugin PATH             the plugin (default: velmorin-temps beside this program)\n"
          "  --sample-timeout SECONDS  the longest a sample may take (default 2, 0.05 to 60)\n"
          "  --help                    this text\n"

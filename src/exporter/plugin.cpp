@@ -152,14 +152,17 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
   short spawn_flags = 0; // only the exporter's own descriptors, all close-on-exec, are kept out
 #endif
   // The plugin gets the signals as a host's child should: SIGPIPE, which the exporter
-  // ignores, back to its default, and no signal blocked.
+  // ignores, and any signal the exporter was started with ignored (a shell's background job
+  // ignores SIGINT and SIGQUIT) back to their defaults, and no signal blocked.
   sigset_t none;
-  sigset_t pipe_signal;
+  sigset_t defaults;
   sigemptyset(&none);
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
+  sigemptyset(&defaults);
+  for (int signal_number : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+    sigaddset(&defaults, signal_number);
+  }
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes,
                            spawn_flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
@@ -226,11 +229,13 @@ void plugin_kill(PluginProcess &plugin, std::string &how) {
     pid_t ended = waitpid(plugin.pid, &status, WNOHANG);
     if (ended == plugin.pid) {
       how = status_text(status);
-    } else {
+    } else if (ended == 0) {
+      // Still running, so the pid is still this child's: nobody else can have it.
       kill(plugin.pid, SIGKILL);
       while (waitpid(plugin.pid, &status, 0) < 0 && errno == EINTR) {
       }
     }
+    // ended < 0: no such child any more (reaped elsewhere), so nothing to signal.
   }
   plugin.pid = -1;
   close_fd(plugin.to);
@@ -249,7 +254,8 @@ void plugin_quit(PluginProcess &plugin, double grace) {
   Clock::time_point deadline = after(grace);
   while (Clock::now() < deadline) {
     int status = 0;
-    if (waitpid(plugin.pid, &status, WNOHANG) == plugin.pid) {
+    pid_t ended = waitpid(plugin.pid, &status, WNOHANG);
+    if (ended == plugin.pid || (ended < 0 && errno != EINTR)) {
       plugin.pid = -1;
       break;
     }

@@ -59,7 +59,7 @@ def profiles():
 class Exporter:
     """One exporter on 127.0.0.1, any free port; its standard error goes to a file."""
 
-    def __init__(self, args=(), machine=None, simulate=None, extra_env=None):
+    def __init__(self, args=(), machine=None, simulate=None, extra_env=None, preexec=None):
         self.work = tempfile.TemporaryDirectory()
         self.err_path = os.path.join(self.work.name, "stderr")
         env = plugin_env(machine, simulate)
@@ -67,7 +67,7 @@ class Exporter:
         with open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen([EXPORTER, "--listen", "127.0.0.1:0", *args],
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=err, env=env)
+                                         stderr=err, env=env, preexec_fn=preexec)
         self.port = None
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
@@ -350,7 +350,9 @@ def prometheus_server():
                 exporters.append(Exporter(machine=m))
             config = os.path.join(work, "prometheus.yml")
             with open(config, "w") as f:
-                f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n")
+                # Prometheus keeps the timeout at most the interval; 2 s leaves a loaded
+                # machine room for a scrape that waits for its CPU.
+                f.write("global:\n  scrape_interval: 2s\n  scrape_timeout: 2s\nscrape_configs:\n")
                 for m, e in zip(machines, exporters):
                     f.write(f"  - job_name: '{os.path.basename(m)}'\n    static_configs:\n"
                             f"      - targets: ['127.0.0.1:{e.port}']\n")
@@ -461,8 +463,43 @@ def simulated(kind):
             problems.append(f"children {first} before, {e.children()} after the restart")
         if len(e.fds(fds)) != len(fds):
             problems.append(f"descriptors {fds} before the failure, {e.fds()} after the restart")
-        if kind not in e.stderr() and kind != "crash" and "sample failed" not in e.stderr():
-            problems.append(f"no line about the failure on standard error: {e.stderr()!r}")
+        reason = {"crash": "(the plugin killed by signal 6)",
+                  "hang": "no answer within the time limit",
+                  "garbage": "a line that is not JSON"}[kind]
+        if f"sample failed: " not in e.stderr() or reason not in e.stderr():
+            problems.append(f"no line with the failure's reason ({reason!r}) on standard error: "
+                            f"{e.stderr()!r}")
+    return problems
+
+
+IGNORED = (signal.SIGCHLD, signal.SIGINT, signal.SIGQUIT, signal.SIGHUP)
+
+
+def ignore_signals():
+    for s in IGNORED:
+        signal.signal(s, signal.SIG_IGN)
+
+
+def inherited_ignores():
+    """An exporter started with signals ignored (a shell's background job ignores SIGINT and
+    SIGQUIT; some supervisors ignore SIGCHLD) still sees a crash as one, and its plugin starts
+    with none of them ignored."""
+    problems = []
+    with Exporter(["--sample-timeout", "0.5"], machine=profiles()[0], simulate="crash",
+                  preexec=ignore_signals) as e:
+        e.scrape()
+        children = e.children()
+        with open(f"/proc/{children[0]}/status") as f:
+            ignored = int(re.search(r"^SigIgn:\s*([0-9a-f]+)$", f.read(), re.M).group(1), 16)
+        kept = [s.name for s in IGNORED if ignored & (1 << (s - 1))]
+        if kept:
+            problems.append(f"the plugin starts with {kept} ignored")
+        e.scrape()
+        got = samples(e.scrape())  # the third sample crashes
+        if value(got, PREFIX + "up") != "0":
+            problems.append("the crash was not seen")
+        if "(the plugin killed by signal 6)" not in e.stderr():
+            problems.append(f"the crash's end was not told: {e.stderr()!r}")
     return problems
 
 
@@ -620,6 +657,8 @@ def main():
     elif MODE == "faults":
         for kind in ("crash", "hang", "garbage"):
             cases.run(f"simulated {kind}", simulated, kind)
+        cases.run("signals ignored at start: a crash is still one, the plugin ignores none",
+                  inherited_ignores)
         cases.run("killed plugin, failing starts: the back-off doubles", growing_backoff)
         cases.run("a plugin that cannot be started, an address in use: status 2, one line",
                   cannot_start)
