@@ -230,9 +230,14 @@ void plugin_kill(PluginProcess &plugin, std::string &how) {
     if (ended == plugin.pid) {
       how = status_text(status);
     } else if (ended == 0) {
-      // Still running, so the pid is still this child's: nobody else can have it.
+      // Still running, so the pid is still this child's: nobody else can have it. A plugin
+      // whose output has just ended may be on its way out already (a crash closes its output
+      // as it ends), and then its own end is what reaping tells, not the kill.
       kill(plugin.pid, SIGKILL);
-      while (waitpid(plugin.pid, &status, 0) < 0 && errno == EINTR) {
+      while ((ended = waitpid(plugin.pid, &status, 0)) < 0 && errno == EINTR) {
+      }
+      if (ended == plugin.pid && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+        how = status_text(status);
       }
     }
     // ended < 0: no such child any more (reaped elsewhere), so nothing to signal.

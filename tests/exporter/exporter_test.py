@@ -463,7 +463,7 @@ def simulated(kind):
             problems.append(f"children {first} before, {e.children()} after the restart")
         if len(e.fds(fds)) != len(fds):
             problems.append(f"descriptors {fds} before the failure, {e.fds()} after the restart")
-        reason = {"crash": "(the plugin killed by signal 6)",
+        reason = {"crash": "end of output (the plugin killed by signal 6)",
                   "hang": "no answer within the time limit",
                   "garbage": "a line that is not JSON"}[kind]
         if f"sample failed: " not in e.stderr() or reason not in e.stderr():
