@@ -213,6 +213,12 @@ def same_value(text, number):
     return float(text) == float(number)
 
 
+def health_problems(got, want, when):
+    """Each health metric of want ({name without the prefix: value text}) as got has it."""
+    return [f"{when}: {name} is {value(got, PREFIX + name)}, not {v}"
+            for name, v in want.items() if value(got, PREFIX + name) != v]
+
+
 def compare_scrape(got, reply, handshake):
     problems = []
     want = expected_readings(reply)
@@ -224,11 +230,9 @@ def compare_scrape(got, reply, handshake):
             problems.append(f"not in the reply: {key} {readings[key]}")
         elif not same_value(readings[key], want[key]):
             problems.append(f"{key}: {readings[key]}, the reply has {want[key]}")
-    health = {"up": "1", "plugin_restarts_total": "0", "sample_failures_total": "0",
-              "restart_backoff_seconds": "0"}
-    for name, v in health.items():
-        if value(got, PREFIX + name) != v:
-            problems.append(f"{name} {value(got, PREFIX + name)}, expected {v}")
+    problems += health_problems(got, {"up": "1", "plugin_restarts_total": "0",
+                                      "sample_failures_total": "0",
+                                      "restart_backoff_seconds": "0"}, "first scrape")
     if value(got, PREFIX + "plugin_info", version=handshake["version"]) != "1":
         problems.append("no plugin_info with the handshake's version")
     duration = value(got, PREFIX + "sample_duration_seconds")
@@ -439,11 +443,9 @@ def simulated(kind):
         shortest = limit if kind == "hang" else 0
         if not shortest <= took < limit + 1:
             problems.append(f"the failed scrape took {took:.2f} s (limit {limit} s)")
-        want = {"up": "0", "sample_failures_total": "1", "plugin_restarts_total": "0",
-                "restart_backoff_seconds": "0.5"}
-        for name, v in want.items():
-            if value(got, PREFIX + name) != v:
-                problems.append(f"after the failure {name} is {value(got, PREFIX + name)}, not {v}")
+        problems += health_problems(got, {"up": "0", "sample_failures_total": "1",
+                                          "plugin_restarts_total": "0",
+                                          "restart_backoff_seconds": "0.5"}, "after the failure")
         if has_readings(got) or value(got, PREFIX + "plugin_info", version="1.0"):
             problems.append("readings served by a failed sample")
         if e.children():
