@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
@@ -83,8 +84,9 @@ def read(path, mode="r"):
 def same_bytes(source, work):
     version = project_version(source)
     runs = [os.path.join(work, name) for name in ("first", "second")]
-    for out in runs:
-        dist(source, out)
+    dist(source, runs[0])
+    time.sleep(1.1)  # so that a time of the run in the tarball shows
+    dist(source, runs[1])
     problems = []
     for name in (f"velmorin-temps-{version}.tar.gz", f"velmorin-temps-{version}.tar.gz.sha256",
                  "velmorin-temps.rb"):
