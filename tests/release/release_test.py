@@ -13,7 +13,8 @@
       a copy of the tree whose project() says another version: the tarball, the formula, the
       handshake, the programs' --version and the manual pages all say that version
 
-Exit status 77 (skipped) inside the dist test's own `make test` (VT_DIST_NESTED set), where
+Exit status 77 (skipped) where VT_NO_DIST_TESTS is set (by the dist test for its own
+`make test`, and by a CI run for its later suites, once these have run), where
 SOURCE is not the top of a git checkout (make dist packs its tracked files), and for the
 formula without ruby.
 """
@@ -42,8 +43,9 @@ def git(source, *args):
 
 
 def skip_unless_checkout(source):
-    if os.environ.get("VT_DIST_NESTED"):
-        print("skipped: inside the dist test's own make test")
+    if os.environ.get("VT_NO_DIST_TESTS"):
+        print("skipped: VT_NO_DIST_TESTS is set (inside the dist test's own make test, or a CI "
+              "run that has run these tests once)")
         sys.exit(77)
     try:
         top = git(source, "rev-parse", "--show-toplevel").strip()
@@ -140,7 +142,7 @@ def built_from_tarball(source, work):
     with tempfile.TemporaryDirectory(prefix="velmorin-dist-") as empty:
         subprocess.run(["tar", "-xzf", tarball, "-C", empty], check=True)
         tree = os.path.join(empty, name)
-        env = dict(os.environ, VT_DIST_NESTED="1")
+        env = dict(os.environ, VT_NO_DIST_TESTS="1")
         jobs = [f"JOBS={os.environ['JOBS']}"] if os.environ.get("JOBS") else []
         r = make(tree, "run", "MACHINE=profiles/macbook-air-m2.profile", *jobs, env=env)
         lines = r.stdout.splitlines()
