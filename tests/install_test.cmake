@@ -17,6 +17,7 @@ set(expected
   share/man/man1/velmorin-temps.1
   share/man/man1/velmorin-temps-record.1
   ${doc}/README.md
+  ${doc}/CHANGELOG.md
   ${doc}/LICENSE
   ${doc}/docs/protocol.md
   ${doc}/docs/reliability.md
