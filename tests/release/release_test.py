@@ -227,8 +227,11 @@ FOLDERS = {"bin": "bin", "opt_bin": "bin", "man1": "share/man/man1",
 
 def formula_files(formula, build, work):
     """Every file the formula names exists in a DESTDIR install of the build, and every
-    program and manual page that install holds is named in the formula."""
-    text = read(formula)
+    program, manual page and file of share/velmorin-temps that install holds is named in the
+    formula."""
+    # Ruby's comments name nothing.
+    text = "\n".join(line for line in read(formula).splitlines()
+                     if not line.lstrip().startswith("#"))
     m = re.search(r"%w\[([^\]]*)\]\.each do \|program\|\n(.*?)\n    end", text, re.S)
     if not m:
         return ["no list of programs in the formula's test"]
@@ -248,8 +251,10 @@ def formula_files(formula, build, work):
     installed = {os.path.relpath(os.path.join(d, f), root)
                  for d, _, names in os.walk(root) for f in names}
     problems = [f"named by the formula, not installed: {p}" for p in sorted(named - installed)]
+    # The profiles are installed by the emulating build only, never on a Mac.
     for p in sorted(installed - named):
-        if p.startswith(("bin/", "share/man/")):
+        if p.startswith(("bin/", "share/man/", "share/velmorin-temps/")) and \
+                not p.startswith("share/velmorin-temps/profiles/"):
             problems.append(f"installed, not named by the formula's test: {p}")
     return problems
 
