@@ -1,8 +1,14 @@
 # Apple Silicon only: the SMC keys and HID services the plugin reads are those of Apple's arm64
-# chips. Included before project(), where the compilers are chosen: with no architecture given,
-# arm64, also from a shell under Rosetta (for which CMake would take x86_64 as the host's).
+# chips. Included before project(), where the compilers are chosen: with no architecture given
+# (neither the variable nor CMake's environment variable of that name), arm64, also from a
+# shell under Rosetta (for which CMake would take x86_64 as the host's).
 if(CMAKE_HOST_APPLE AND NOT CMAKE_OSX_ARCHITECTURES)
-  set(CMAKE_OSX_ARCHITECTURES arm64 CACHE STRING "Architectures of the macOS build: arm64 only" FORCE)
+  set(architectures arm64)
+  if(NOT "$ENV{CMAKE_OSX_ARCHITECTURES}" STREQUAL "")
+    set(architectures "$ENV{CMAKE_OSX_ARCHITECTURES}")
+  endif()
+  set(CMAKE_OSX_ARCHITECTURES "${architectures}" CACHE STRING
+      "Architectures of the macOS build: arm64 only" FORCE)
 endif()
 
 # After project(), for the build against the real machine: any other architecture, or a list of
