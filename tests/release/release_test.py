@@ -14,9 +14,9 @@
       handshake, the programs' --version and the manual pages all say that version
 
 Exit status 77 (skipped) where VT_NO_DIST_TESTS is set (by the dist test for its own
-`make test`, and by a CI run for its later suites, once these have run), where
-SOURCE is not the top of a git checkout (make dist packs its tracked files), and for the
-formula without ruby.
+`make test`, and by a CI run for its later suites, once these have run), where SOURCE is not
+a git checkout or git is missing (make dist packs the tracked files), and for the formula
+without ruby.
 """
 import gzip
 import hashlib
@@ -47,13 +47,13 @@ def skip_unless_checkout(source):
         print("skipped: VT_NO_DIST_TESTS is set (inside the dist test's own make test, or a CI "
               "run that has run these tests once)")
         sys.exit(77)
-    try:
-        top = git(source, "rev-parse", "--show-toplevel").strip()
-    except (OSError, subprocess.CalledProcessError):
-        top = None
-    if top is None or os.path.realpath(top) != os.path.realpath(source):
-        print(f"skipped: {source} is not the top of a git checkout, which make dist needs")
+    if shutil.which("git") is None or not os.path.exists(os.path.join(source, ".git")):
+        print(f"skipped: {source} is not a git checkout (or git is missing), which make dist needs")
         sys.exit(77)
+    # A checkout that git refuses to read (another owner, for one) fails rather than skips.
+    top = git(source, "rev-parse", "--show-toplevel").strip()
+    if os.path.realpath(top) != os.path.realpath(source):
+        raise SystemExit(f"{source} is inside the checkout {top}, not its top")
 
 
 def project_version(source):
