@@ -29,7 +29,7 @@ PREFIX ?= /usr/local
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null)
 
 .PHONY: all build plugin programs run record test install format format-check lint clean bench \
-  check fuzz soak
+  check fuzz soak dist
 
 all: build
 
@@ -63,6 +63,18 @@ test: build
 
 install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The release of HEAD (tools/dist.cmake): DIST_DIR/velmorin-temps-VERSION.tar.gz and its .sha256,
+# the version project()'s in CMakeLists.txt, and the Homebrew formula for that tarball in
+# FORMULA_DIR (Formula/, the layout of a tap). The repository's public address is not settled:
+# VT_HOMEPAGE and VT_DIST_URL (the folder the tarball is published in) default to placeholders.
+DIST_DIR ?= dist
+FORMULA_DIR ?= Formula
+VT_HOMEPAGE ?= https://example.invalid/velmorin-temps
+VT_DIST_URL ?= $(VT_HOMEPAGE)/releases/download/v@VERSION@
+dist:
+	cmake -DSOURCE=. -DDIST_DIR="$(DIST_DIR)" -DFORMULA_DIR="$(FORMULA_DIR)" \
+	  -DHOMEPAGE="$(VT_HOMEPAGE)" -DDIST_URL="$(VT_DIST_URL)" -P tools/dist.cmake
 
 NEEDS_CLANG_FORMAT = $(if $(shell command -v clang-format),,$(error $@: clang-format not found (Debian: apt install clang-format; macOS: brew install clang-format)))
 

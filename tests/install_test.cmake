@@ -17,6 +17,7 @@ set(expected
   share/man/man1/velmorin-temps.1
   share/man/man1/velmorin-temps-record.1
   ${doc}/README.md
+  ${doc}/CHANGELOG.md
   ${doc}/LICENSE
   ${doc}/docs/protocol.md
   ${doc}/docs/reliability.md
@@ -193,6 +194,16 @@ if(EXPORTER)
   if(NOT text MATCHES "<string>${prefix_pattern}/bin/velmorin-temps-exporter</string>"
      OR text MATCHES "@[A-Z]+@")
     message(FATAL_ERROR "the installed launchd agent does not start ${exporter}:\n${text}")
+  endif()
+  # It logs into the prefix, to a folder the install made.
+  set(log "${PREFIX}/var/log/velmorin-temps-exporter.log")
+  foreach(key StandardOutPath StandardErrorPath)
+    if(NOT text MATCHES "<key>${key}</key>\n *<string>${prefix_pattern}/var/log/velmorin-temps-exporter\\.log</string>")
+      message(FATAL_ERROR "the installed launchd agent's ${key} is not ${log}:\n${text}")
+    endif()
+  endforeach()
+  if(NOT IS_DIRECTORY "${PREFIX}/var/log")
+    message(FATAL_ERROR "the launchd agent logs to ${log}, but ${PREFIX}/var/log was not installed")
   endif()
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -8,12 +8,15 @@
       reads what `otool -L` printed for the executables and fails (status 1) when one of them
       loads anything but libSystem, CoreFoundation and IOKit
   mac_summary.py table --label L --os V --model M --vmm X --recording F --recorder-stderr F
-                       --reply F --compare F --cpu F --handshake F
+                       --reply F --compare F --cpu F --handshake F [--lipo F] [--brew F]
       writes the job's summary as a Markdown table: the machine (hw.model, and
       kern.hv_vmm_present as X: 1 in a virtual machine, 0 on a Mac itself, empty when sysctl
       has no such name), the recording (its smc and hid lines), the recorder's standard error,
       the plugin's --once reply, the output of compare_replies.py, cpu_per_sample.py and the
-      handshake measure. A file that is missing (its step did not run) reads as such in its row.
+      handshake measure; with --lipo and --brew, the architecture check's line and a row for
+      each Homebrew step (BREW_STEPS: the line "STEP: ..." that step adds to that file). A file
+      that is missing (its step did not run), or a line a failed step did not add, reads as such
+      in its row.
 """
 import argparse
 import json
@@ -29,6 +32,11 @@ ALLOWED_LIBRARIES = {
     "/System/Library/Frameworks/CoreFoundation.framework/Versions/A/CoreFoundation",
     "/System/Library/Frameworks/IOKit.framework/Versions/A/IOKit",
 }
+
+# The Homebrew steps of the macOS job, in their order: each adds "STEP: what it found" to the
+# file given with --brew when it succeeds.
+BREW_STEPS = ("make dist", "brew install", "brew test", "brew audit", "brew services",
+              "brew uninstall")
 
 
 def handshake(args):
@@ -163,10 +171,10 @@ def table(args):
     else:
         rows.append(("sensors, groups, fans", "%d, %d, %d" % counts))
 
-    def figure(path, label):
+    def figure(path, label, missing="not measured"):
         text = read(path)
         m = re.search(rf"^{label}: (.*)$", text or "", re.M)
-        return m.group(1) if m else f"not measured: no {label} in {path}"
+        return m.group(1) if m else f"{missing}: no {label} in {path}"
 
     rows.append(("start to handshake", figure(args.handshake, "handshake")))
     rows.append(("CPU time per sample", figure(args.cpu, "cpu per sample")))
@@ -182,6 +190,10 @@ def table(args):
     else:
         agreed = "yes"
     rows.append(("replay of the recording agreed", agreed))
+    if args.lipo is not None:
+        rows.append(("architectures", figure(args.lipo, "architectures", "not checked")))
+    if args.brew is not None:
+        rows += [(step, figure(args.brew, step, "not reached or failed")) for step in BREW_STEPS]
 
     print(f"### {args.label}\n")
     print("| what | found |\n|---|---|")
@@ -204,6 +216,8 @@ def main():
     for name in ("label", "os", "model", "vmm", "recording", "recorder-stderr", "reply", "compare",
                  "cpu", "handshake"):
         p.add_argument("--" + name, required=True)
+    p.add_argument("--lipo")
+    p.add_argument("--brew")
     p.set_defaults(run=table)
     args = parser.parse_args()
     return args.run(args)

@@ -5,6 +5,7 @@ the tables compared line by line, the figures that vary by their form.
 usage: macos_job_test.py PLUGIN RECORDER REPO_ROOT
 Exit status 77 when PyYAML is missing.
 """
+import importlib.util
 import os
 import re
 import subprocess
@@ -95,7 +96,7 @@ def macos_steps():
     if not steps_running(macos, "vtool -show-build"):
         problems.append("the minimum macOS is not shown")
     brew = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
-            if "brew install" in line]
+            if "brew install" in line and "velmorin" not in line]
     if brew != [["brew", "install", "googletest"], ["brew", "install", "prometheus-cpp", "nlohmann-json"]]:
         problems.append(f"brew installs {brew}")
     pip = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
@@ -105,6 +106,7 @@ def macos_steps():
     if len(summary) == 1 and '--vmm "$(sysctl -n kern.hv_vmm_present' not in summary[0]["run"]:
         problems.append("the summary is not given kern.hv_vmm_present")
     problems += exporter_steps(macos)
+    problems += formula_steps(macos)
     for text in ("make lint", "make format", "DEPLOYMENT_TARGET"):
         if steps_running(macos, text) or text in str(macos.get("env", "")):
             problems.append(f"the macOS job has {text}")
@@ -130,6 +132,49 @@ def exporter_steps(macos):
         problems.append("the scrape step does not listen on loopback or check velmorin_temps_up")
     if "build-exporter" not in build or "-B build " in build:
         problems.append("the exporter is not built in a folder of its own")
+    return problems
+
+
+def brew_steps():
+    spec = importlib.util.spec_from_file_location("mac_summary", SUMMARY)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.BREW_STEPS
+
+
+def formula_steps(macos):
+    """The formula of make dist installed from a local tap after the exporter's scrape, each
+    step adding the summary's row; the programs checked arm64; the release tests run once."""
+    names = [s.get("name", "") for s in macos["steps"]]
+    order = ["Scrape the exporter once", "Homebrew tap of make dist",
+             "brew install --build-from-source", "brew test", "brew audit", "brew services",
+             "brew uninstall", "Summary"]
+    if not all(n in names for n in order) or [names.index(n) for n in order] != \
+            sorted(names.index(n) for n in order):
+        return [f"Homebrew steps not in the order {order}: {names}"]
+    text = "\n".join(macos["steps"][names.index(n)]["run"] for n in order[1:-1])
+    problems = [f"no {c!r} in the Homebrew steps" for c in (
+        'make dist VT_DIST_URL="file://$PWD/dist"', "brew tap-new",
+        "brew install --build-from-source velmorin/local/velmorin-temps",
+        "brew test velmorin/local/velmorin-temps",
+        "brew audit --strict --formula velmorin/local/velmorin-temps",
+        "brew services start velmorin-temps", "velmorin_temps_up 1",
+        "brew services stop velmorin-temps", "brew uninstall velmorin-temps") if c not in text]
+    for step in brew_steps():
+        if not re.search(rf'^\s*echo "{re.escape(step)}: .*" >> brew\.out$', text, re.M):
+            problems.append(f"no step adds the row {step!r} to brew.out")
+    summary = macos["steps"][names.index("Summary")]["run"]
+    if "--brew brew.out" not in summary or "--lipo lipo.out" not in summary:
+        problems.append("the summary is not given brew.out and lipo.out")
+    arch = [s for s in macos["steps"] if s.get("name") == "Architecture"]
+    if len(arch) != 1 or 'lipo -archs "$program"' not in arch[0]["run"] or \
+            '[ "$archs" = arm64 ]' not in arch[0]["run"] or "> lipo.out" not in arch[0]["run"]:
+        problems.append(f"no step that checks lipo -archs is arm64: {arch}")
+    for name, skipped in (("make test", False), ("make check", True),
+                          ("make test STANDIN=1", True)):
+        step = macos["steps"][names.index(name)] if name in names else {}
+        if ("VT_NO_DIST_TESTS" in step.get("env", {})) != skipped:
+            problems.append(f"{name}: the release tests {'run again' if skipped else 'skipped'}")
     return problems
 
 
@@ -294,6 +339,34 @@ def steps_missing():
             f"| replay of the recording agreed | not compared: no result in {w}/compare |", ""])
 
 
+def brew_rows():
+    """The architecture and Homebrew rows: each step's line, and where the job stopped at a
+    failed step, the rows after it say so."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        files = {k: os.path.join(work, k) for k in
+                 ("recording", "recorder-stderr", "reply", "compare", "cpu", "handshake")}
+        files["lipo"], files["brew"] = os.path.join(work, "lipo.out"), os.path.join(work, "brew.out")
+        with open(files["lipo"], "w") as f:
+            f.write("architectures: arm64 (lipo -archs)\n")
+        lines = ["make dist: 0123456789ab..., in the tap velmorin/local",
+                 "brew install: velmorin-temps 1.0", "brew test: passed"]
+        with open(files["brew"], "w") as f:
+            f.write("\n".join(lines) + "\n")
+        got = table(files)[-8:]
+        want = ["| architectures | arm64 (lipo -archs) |",
+                "| make dist | 0123456789ab..., in the tap velmorin/local |",
+                "| brew install | velmorin-temps 1.0 |", "| brew test | passed |"] + [
+                f"| {step} | not reached or failed: no {step} in {files['brew']} |"
+                for step in ("brew audit", "brew services", "brew uninstall")] + [""]
+        problems += compare_table(got, want)
+        os.remove(files["lipo"])
+        got = [line for line in table(files) if line.startswith("| architectures ")]
+        if got != [f"| architectures | not checked: no architectures in {files['lipo']} |"]:
+            problems.append(f"without lipo.out: {got}")
+    return problems
+
+
 SYSTEM = "\t/usr/lib/libSystem.B.dylib (compatibility version 1.0.0, current version 1345.100.2)"
 CF = ("\t/System/Library/Frameworks/CoreFoundation.framework/Versions/A/CoreFoundation "
       "(compatibility version 150.0.0, current version 3502.1.255)")
@@ -339,7 +412,7 @@ def main():
     cases.run("workflow: macos-15 and macos-26", runners)
     cases.run("workflow: Node 24 actions, one artifact per label", actions)
     cases.run("workflow: summary, libraries, minimum macOS, GoogleTest, the venv, the exporter "
-              "last, no lint",
+              "then the formula last, arm64, no lint",
               macos_steps)
     cases.run("summary: a Mac with an SMC", with_smc)
     cases.run("summary: no SMC service, HID services", without_smc)
@@ -348,6 +421,7 @@ def main():
     cases.run("summary: virtual machine or not", virtual_row)
     cases.run("summary: #KEY", key_count)
     cases.run("summary: the steps did not run", steps_missing)
+    cases.run("summary: the architecture and the Homebrew steps", brew_rows)
     cases.run("libraries: otool -L output", otool_check)
     return cases.finish()
 

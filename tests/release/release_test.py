@@ -1,0 +1,385 @@
+"""The release that `make dist` makes (tools/dist.cmake), one mode per run:
+
+  release_test.py dist SOURCE WORK
+      two runs give the same bytes; the tarball holds the tracked tree of HEAD under
+      velmorin-temps-VERSION/, owned by 0/root, every time the commit's, gzip without name or
+      time, its .sha256 right; unpacked in an empty folder, `make run` on a profile and
+      `make test` pass there (JOBS from the environment)
+  release_test.py formula SOURCE BUILD WORK
+      the formula: Ruby syntax (ruby -c), url and sha256 of the tarball beside it, the
+      homepage and download folder given to make dist, Homebrew's rules for desc, and the
+      files it names against those a DESTDIR install of BUILD installs
+  release_test.py version SOURCE WORK
+      a copy of the tree whose project() says another version: the tarball, the formula, the
+      handshake, the programs' --version and the manual pages all say that version
+
+Exit status 77 (skipped) where VT_NO_DIST_TESTS is set (by the dist test for its own
+`make test`, and by a CI run for its later suites, once these have run), where SOURCE is not
+a git checkout or git is missing (make dist packs the tracked files), and for the formula
+without ruby.
+"""
+import gzip
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+from harness import Cases  # noqa: E402
+
+HANDSHAKE = re.compile(r'\{"velmorin_plugin":1,"kind":"temperatures","version":"([^"]*)"\}')
+EMULATED = sys.platform != "darwin"
+
+
+def git(source, *args):
+    return subprocess.run(["git", "-C", source, *args], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def skip_unless_checkout(source):
+    if os.environ.get("VT_NO_DIST_TESTS"):
+        print("skipped: VT_NO_DIST_TESTS is set (inside the dist test's own make test, or a CI "
+              "run that has run these tests once)")
+        sys.exit(77)
+    if shutil.which("git") is None or not os.path.exists(os.path.join(source, ".git")):
+        print(f"skipped: {source} is not a git checkout (or git is missing), which make dist needs")
+        sys.exit(77)
+    # A checkout that git refuses to read (another owner, for one) fails rather than skips.
+    top = git(source, "rev-parse", "--show-toplevel").strip()
+    if os.path.realpath(top) != os.path.realpath(source):
+        raise SystemExit(f"{source} is inside the checkout {top}, not its top")
+
+
+def project_version(source):
+    with open(os.path.join(source, "CMakeLists.txt")) as f:
+        return re.search(r"^project\(velmorin-temps VERSION ([0-9.]+)", f.read(), re.M).group(1)
+
+
+def make(tree, *args, env=None, timeout=600):
+    """make in tree, without the variables of a make that runs ctest (MAKEFLAGS carries its
+    command line, BUILD= for one)."""
+    env = dict(os.environ if env is None else env)
+    for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL"):
+        env.pop(name, None)
+    return subprocess.run(["make", "-C", tree, *args], capture_output=True, text=True, env=env,
+                          timeout=timeout)
+
+
+def dist(source, out, *extra):
+    r = make(source, "dist", f"DIST_DIR={out}", f"FORMULA_DIR={out}", *extra)
+    if r.returncode != 0:
+        raise AssertionError(f"make dist: status {r.returncode}\n{r.stdout}{r.stderr}")
+    return r
+
+
+def read(path, mode="r"):
+    with open(path, mode) as f:
+        return f.read()
+
+
+def same_bytes(source, work):
+    version = project_version(source)
+    runs = [os.path.join(work, name) for name in ("first", "second")]
+    dist(source, runs[0])
+    time.sleep(1.1)  # so that a time of the run in the tarball shows
+    dist(source, runs[1])
+    problems = []
+    for name in (f"velmorin-temps-{version}.tar.gz", f"velmorin-temps-{version}.tar.gz.sha256",
+                 "velmorin-temps.rb"):
+        a, b = (os.path.join(out, name) for out in runs)
+        if not os.path.exists(a):
+            problems.append(f"make dist wrote no {name}")
+        elif read(a, "rb") != read(b, "rb"):
+            problems.append(f"two runs wrote different {name}")
+    return problems
+
+
+def tarball_contents(source, work):
+    version = project_version(source)
+    name = f"velmorin-temps-{version}"
+    out = os.path.join(work, "first")
+    path = os.path.join(out, name + ".tar.gz")
+    problems = []
+    data = read(path, "rb")
+    # RFC 1952: FLG bit 3 is FNAME, MTIME the four bytes after it.
+    if data[:3] != b"\x1f\x8b\x08" or data[3] & 0x08 or data[4:8] != b"\0\0\0\0":
+        problems.append(f"gzip header with a name or a time: {data[:10].hex()}")
+    expected_sum = f"{hashlib.sha256(data).hexdigest()}  {name}.tar.gz\n"
+    if read(path + ".sha256") != expected_sum:
+        problems.append(f".sha256 is {read(path + '.sha256')!r}, expected {expected_sum!r}")
+
+    commit_time = int(git(source, "log", "-1", "--format=%ct", "HEAD"))
+    tracked = set(git(source, "ls-tree", "-r", "--name-only", "-z", "HEAD").split("\0")) - {""}
+    files = set()
+    with tarfile.open(path) as tar:
+        for m in tar.getmembers():
+            if m.name != name and not m.name.startswith(name + "/"):
+                problems.append(f"outside {name}/: {m.name}")
+            owner = (m.uid, m.gid, m.uname, m.gname)
+            if owner != (0, 0, "root", "root") or m.mtime != commit_time:
+                problems.append(f"{m.name}: owner {owner}, mtime {m.mtime}, not 0/root at "
+                                f"{commit_time}")
+            if not m.isdir():
+                files.add(m.name[len(name) + 1:])
+    if files != tracked:
+        problems.append(f"not the tracked tree of HEAD: extra {sorted(files - tracked)[:5]}, "
+                        f"missing {sorted(tracked - files)[:5]}")
+    return problems
+
+
+def built_from_tarball(source, work):
+    """Unpacked in an empty folder, away from the checkout: make run and make test."""
+    version = project_version(source)
+    name = f"velmorin-temps-{version}"
+    tarball = os.path.join(work, "first", name + ".tar.gz")
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="velmorin-dist-") as empty:
+        subprocess.run(["tar", "-xzf", tarball, "-C", empty], check=True)
+        tree = os.path.join(empty, name)
+        env = dict(os.environ, VT_NO_DIST_TESTS="1")
+        jobs = [f"JOBS={os.environ['JOBS']}"] if os.environ.get("JOBS") else []
+        r = make(tree, "run", "MACHINE=profiles/macbook-air-m2.profile", *jobs, env=env)
+        lines = r.stdout.splitlines()
+        at = [i for i, line in enumerate(lines) if HANDSHAKE.fullmatch(line)]
+        if r.returncode != 0 or not at or at[-1] + 1 >= len(lines):
+            return [f"make run: status {r.returncode}, no handshake and reply\n{r.stdout}{r.stderr}"]
+        reply = lines[at[-1] + 1]
+        if HANDSHAKE.fullmatch(lines[at[-1]]).group(1) != version or \
+                not reply.startswith('{"ok":true,'):
+            problems.append(f"make run: {lines[at[-1]]}\n{reply[:200]}")
+        if EMULATED and '"sensors":[]' in reply:
+            problems.append("make run on macbook-air-m2.profile: no sensors")
+        r = make(tree, "test", *jobs, env=env, timeout=1200)
+        if r.returncode != 0 or "100% tests passed" not in r.stdout:
+            problems.append(f"make test: status {r.returncode}\n{r.stdout[-6000:]}{r.stderr[-2000:]}")
+    return problems
+
+
+def dist_mode(source, work):
+    shutil.rmtree(work, ignore_errors=True)
+    cases = Cases()
+    cases.run("two runs of make dist write the same bytes", same_bytes, source, work)
+    cases.run("the tarball: the tracked tree of HEAD, fixed owner and time, gzip -n, .sha256",
+              tarball_contents, source, work)
+    cases.run("unpacked in an empty folder: make run and make test", built_from_tarball,
+              source, work)
+    shutil.rmtree(work, ignore_errors=True)
+    return cases.finish()
+
+
+def formula_field(text, field):
+    m = re.search(rf'^  {field} "([^"]*)"', text, re.M)
+    return m.group(1) if m else None
+
+
+HOMEPAGE = "https://code.example/velmorin/velmorin-temps"
+DIST_URL = "https://downloads.example/velmorin-temps/@VERSION@/"
+
+
+def formula_syntax(formula):
+    r = subprocess.run(["ruby", "-c", formula], capture_output=True, text=True)
+    if r.returncode != 0 or r.stdout.strip() != "Syntax OK":
+        return [f"ruby -c: status {r.returncode}\n{r.stdout}{r.stderr}"]
+    text = read(formula)
+    left = re.findall(r"@[A-Z0-9_]+@", text)
+    return [f"placeholders left: {left}"] if left else []
+
+
+def formula_source(formula, tarball, version):
+    text = read(formula)
+    sha256 = hashlib.sha256(read(tarball, "rb")).hexdigest()
+    want = {"url": f"https://downloads.example/velmorin-temps/{version}/{os.path.basename(tarball)}",
+            "sha256": sha256, "homepage": HOMEPAGE, "license": "MIT"}
+    problems = [f"{field} {formula_field(text, field)!r}, expected {value!r}"
+                for field, value in want.items() if formula_field(text, field) != value]
+    head = re.search(r'^  head "([^"]*)"', text, re.M)
+    if not head or head.group(1) != HOMEPAGE + ".git":
+        problems.append(f"head {head and head.group(1)!r}, expected {HOMEPAGE + '.git'!r}")
+    if not read(tarball + ".sha256").startswith(sha256 + "  "):
+        problems.append("the formula's sha256 is not that of the .sha256 file")
+    return problems
+
+
+def formula_desc(formula):
+    """Homebrew's rules for desc: short, no article first, no full stop, neither the
+    formula's name nor "Homebrew"."""
+    desc = formula_field(read(formula), "desc") or ""
+    problems = []
+    if not desc or len(desc) > 80:
+        problems.append(f"desc of {len(desc)} characters: {desc!r}")
+    if re.match(r"(?i)(a|an|the)\b", desc) or desc.endswith(".") or not desc[:1].isupper():
+        problems.append(f"desc begins with an article or a small letter, or ends in a full stop: {desc!r}")
+    if re.search(r"(?i)velmorin|homebrew", desc):
+        problems.append(f"desc names the formula or Homebrew: {desc!r}")
+    return problems
+
+
+# The formula's folder helpers, as paths under the prefix of a CMake install.
+FOLDERS = {"bin": "bin", "opt_bin": "bin", "man1": "share/man/man1",
+           "pkgshare": "share/velmorin-temps", "doc": "share/doc/velmorin-temps"}
+
+
+def formula_files(formula, build, work):
+    """Every file the formula names exists in a DESTDIR install of the build, and every
+    program, manual page and file of share/velmorin-temps that install holds is named in the
+    formula."""
+    # Ruby's comments name nothing.
+    text = "\n".join(line for line in read(formula).splitlines()
+                     if not line.lstrip().startswith("#"))
+    m = re.search(r"%w\[([^\]]*)\]\.each do \|program\|\n(.*?)\n    end", text, re.S)
+    if not m:
+        return ["no list of programs in the formula's test"]
+    lines = [line for line in text.splitlines() if line not in m.group(2).splitlines()]
+    for program in m.group(1).split():
+        lines += [line.replace("#{program}", program).replace("/program", f'/"{program}"')
+                  for line in m.group(2).splitlines()]
+    named = {f"{FOLDERS[folder]}/{path}" for line in lines
+             for folder, path in re.findall(r'\b(bin|opt_bin|man1|pkgshare|doc)/"([^"#]+)"', line)}
+    destdir = os.path.join(work, "destdir")
+    prefix = "/usr/local"
+    r = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True,
+                       text=True, env=dict(os.environ, DESTDIR=destdir))
+    if r.returncode != 0:
+        return [f"cmake --install: status {r.returncode}\n{r.stderr}"]
+    root = destdir + prefix
+    installed = {os.path.relpath(os.path.join(d, f), root)
+                 for d, _, names in os.walk(root) for f in names}
+    problems = [f"named by the formula, not installed: {p}" for p in sorted(named - installed)]
+    # The profiles are installed by the emulating build only, never on a Mac.
+    for p in sorted(installed - named):
+        if p.startswith(("bin/", "share/man/", "share/velmorin-temps/")) and \
+                not p.startswith("share/velmorin-temps/profiles/"):
+            problems.append(f"installed, not named by the formula's test: {p}")
+    return problems
+
+
+def formula_mode(source, build, work):
+    if shutil.which("ruby") is None:
+        print("skipped: ruby not installed (Debian: apt install ruby)")
+        return 77
+    shutil.rmtree(work, ignore_errors=True)
+    version = project_version(source)
+    out = os.path.join(work, "dist")
+    dist(source, out, f"VT_HOMEPAGE={HOMEPAGE}", f"VT_DIST_URL={DIST_URL}")
+    formula = os.path.join(out, "velmorin-temps.rb")
+    tarball = os.path.join(out, f"velmorin-temps-{version}.tar.gz")
+    cases = Cases()
+    cases.run("formula: Ruby syntax, no placeholder left", formula_syntax, formula)
+    cases.run("formula: url, sha256, homepage, head and licence of the tarball beside it",
+              formula_source, formula, tarball, version)
+    cases.run("formula: desc as Homebrew's audit wants it", formula_desc, formula)
+    cases.run("formula: the files it names against a DESTDIR install", formula_files, formula,
+              build, work)
+    shutil.rmtree(work, ignore_errors=True)
+    return cases.finish()
+
+
+OTHER_VERSION = "9.8.7"
+
+
+def version_tree(source, work):
+    """The tracked files as they are in the checkout, project() saying OTHER_VERSION, committed
+    to a repository of their own so that make dist can pack them."""
+    tree = os.path.join(work, "tree")
+    for path in git(source, "ls-files", "-z").split("\0"):
+        if path and os.path.isfile(os.path.join(source, path)):
+            os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
+            shutil.copy2(os.path.join(source, path), os.path.join(tree, path))
+    cmakelists = os.path.join(tree, "CMakeLists.txt")
+    text, count = re.subn(r"^(project\(velmorin-temps VERSION )[0-9.]+", rf"\g<1>{OTHER_VERSION}",
+                          read(cmakelists), flags=re.M)
+    if count != 1:
+        raise AssertionError(f"{count} project() lines with a version")
+    with open(cmakelists, "w") as f:
+        f.write(text)
+    env = dict(os.environ, GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.invalid",
+               GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@example.invalid")
+    for args in (["init", "-q"], ["add", "-A"], ["commit", "-q", "-m", "another version"]):
+        subprocess.run(["git", "-C", tree, *args], check=True, env=env, capture_output=True)
+    return tree
+
+
+def version_dist(tree, work):
+    out = os.path.join(work, "dist")
+    dist(tree, out)
+    name = f"velmorin-temps-{OTHER_VERSION}"
+    tarball = os.path.join(out, name + ".tar.gz")
+    if not os.path.exists(tarball):
+        return [f"no {name}.tar.gz in {sorted(os.listdir(out))}"]
+    problems = []
+    with tarfile.open(tarball) as tar:
+        if tar.getnames()[0] != name:
+            problems.append(f"the tarball's folder is {tar.getnames()[0]}")
+    url = formula_field(read(os.path.join(out, "velmorin-temps.rb")), "url") or ""
+    if not url.endswith(f"/v{OTHER_VERSION}/{name}.tar.gz"):
+        problems.append(f"the formula's url is {url}")
+    return problems
+
+
+def version_programs(tree, work, exporter):
+    build = os.path.join(work, "build")
+    jobs = os.environ.get("JOBS") or str(os.cpu_count() or 2)
+    for args in (["cmake", "-S", tree, "-B", build, "-DBUILD_TESTING=OFF"],
+                 ["cmake", "--build", build, "-j", jobs, "--target", "installed-programs"]):
+        r = subprocess.run(args, capture_output=True, text=True)
+        if r.returncode != 0:
+            return [f"{' '.join(args)}: status {r.returncode}\n{r.stdout[-3000:]}{r.stderr}"]
+    env = dict(os.environ, VELMORIN_TEMPS_MACHINE=os.path.join(tree, "profiles",
+                                                               "example-with-fans.profile"))
+    problems = []
+    out = subprocess.run([os.path.join(build, "velmorin-temps"), "--once"], capture_output=True,
+                         text=True, env=env).stdout
+    first = out.split("\n")[0]
+    if not HANDSHAKE.fullmatch(first) or HANDSHAKE.fullmatch(first).group(1) != OTHER_VERSION:
+        problems.append(f"handshake {first!r}")
+    programs = ["velmorin-temps-record"] + (["velmorin-temps-exporter"] if exporter else [])
+    for program in programs:
+        got = subprocess.run([os.path.join(build, program), "--version"], capture_output=True,
+                             text=True).stdout
+        if got != f"{program} {OTHER_VERSION}\n":
+            problems.append(f"{program} --version: {got!r}")
+    destdir = os.path.join(work, "destdir")
+    subprocess.run(["cmake", "--install", build, "--prefix", "/usr/local"], check=True,
+                   capture_output=True, env=dict(os.environ, DESTDIR=destdir))
+    man = os.path.join(destdir, "usr", "local", "share", "man", "man1")
+    for program in ["velmorin-temps"] + programs:
+        th = [line for line in read(os.path.join(man, program + ".1")).splitlines()
+              if line.startswith(".TH ")]
+        if len(th) != 1 or f'"velmorin-temps {OTHER_VERSION}"' not in th[0]:
+            problems.append(f"{program}.1: {th}")
+    return problems
+
+
+def version_mode(source, work, exporter):
+    shutil.rmtree(work, ignore_errors=True)
+    tree = version_tree(source, work)
+    cases = Cases()
+    cases.run(f"version {OTHER_VERSION}: the tarball's name and folder, the formula's url",
+              version_dist, tree, work)
+    cases.run(f"version {OTHER_VERSION}: the handshake, --version, the manual pages",
+              version_programs, tree, work, exporter)
+    shutil.rmtree(work, ignore_errors=True)
+    return cases.finish()
+
+
+def main():
+    mode, source = sys.argv[1], os.path.abspath(sys.argv[2])
+    skip_unless_checkout(source)
+    if mode == "dist":
+        return dist_mode(source, os.path.abspath(sys.argv[3]))
+    if mode == "formula":
+        return formula_mode(source, os.path.abspath(sys.argv[3]), os.path.abspath(sys.argv[4]))
+    if mode == "version":
+        return version_mode(source, os.path.abspath(sys.argv[3]), sys.argv[4] == "ON")
+    print(f"unknown mode {mode}")
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
