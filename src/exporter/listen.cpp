@@ -77,6 +77,9 @@ int open_listener(const ListenAddress &address, std::string &why) {
   (void)fcntl(fd, F_SETFD, FD_CLOEXEC);
   // A restarted exporter binds again at once, past the last one's TIME_WAIT connections.
   (void)setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // Taken by every accepted connection: without it the body, written after the headers, can
+  // wait for the scraper's delayed acknowledgement.
+  (void)setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   if (family == AF_INET6) {
     // [::]:PORT is IPv6 alone; 0.0.0.0:PORT may be given beside it.
     (void)setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);

@@ -58,6 +58,9 @@ constexpr const char *EXPOSITION_TYPE = "text/plain; version=0.0.4; charset=utf-
 std::mutex log_mutex;
 time_t last_log = 0;
 unsigned quiet_lines = 0;
+// While a daemon starts, its messages are kept for the one line that tells why it did not.
+bool starting = false;
+std::string start_error;
 
 // libmicrohttpd's messages (a refused connection at the limit, a failed TLS handshake) on
 // standard error: at most one line every 10 s, so that a flood of bad clients cannot fill
@@ -70,6 +73,10 @@ void log_line(void *, const char *format, va_list args) {
     text[--length] = '\0';
   }
   std::lock_guard<std::mutex> lock(log_mutex);
+  if (starting) {
+    start_error = text;
+    return;
+  }
   time_t now = std::time(nullptr);
   if (last_log != 0 && now - last_log < 10) {
     quiet_lines++;
@@ -85,6 +92,13 @@ void log_line(void *, const char *format, va_list args) {
   quiet_lines = 0;
 }
 
+void log_text(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  log_line(nullptr, format, args);
+  va_end(args);
+}
+
 MHD_Result on_request(void *server, MHD_Connection *connection, const char *url, const char *method,
                       const char *, const char *, size_t *upload_size, void **state) {
   return static_cast<Server *>(server)->handle(connection, url, method, upload_size, state)
@@ -98,19 +112,6 @@ void on_completed(void *server, MHD_Connection *, void **state, MHD_RequestTermi
 
 // Without TCP_NODELAY the body, written after the headers, can wait for the scraper's
 // delayed acknowledgement.
-void on_connection(void *, MHD_Connection *connection, void **,
-                   MHD_ConnectionNotificationCode code) {
-  if (code != MHD_CONNECTION_NOTIFY_STARTED) {
-    return;
-  }
-  const MHD_ConnectionInfo *info =
-      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-  int one = 1;
-  if (info != nullptr) {
-    (void)setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
-}
-
 // The path as sent: no %-decoding, so that /metrics is served at /metrics alone and not at
 // /%6detrics or /metrics%00.
 size_t keep_path(void *, MHD_Connection *, char *text) { return std::strlen(text); }
@@ -170,7 +171,6 @@ int Server::start(ServerSettings settings, std::string &why) {
         {MHD_OPTION_CONNECTION_TIMEOUT, CONNECTION_TIMEOUT, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 16 * 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), this},
-        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(on_connection), nullptr},
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(keep_path), nullptr}};
     if (flags & MHD_USE_TLS) {
       options.push_back(
@@ -179,11 +179,21 @@ int Server::start(ServerSettings settings, std::string &why) {
           {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(settings_.web.key_pem.c_str())});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
+    {
+      std::lock_guard<std::mutex> lock(log_mutex);
+      starting = true;
+      start_error.clear();
+    }
     MHD_Daemon *daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, on_request, this,
                                           MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    {
+      std::lock_guard<std::mutex> lock(log_mutex);
+      starting = false;
+      why = std::string(flags & MHD_USE_TLS ? "cannot start the HTTPS server"
+                                            : "cannot start the HTTP server") +
+            (start_error.empty() ? "" : ": " + start_error);
+    }
     if (daemon == nullptr) {
-      why = flags & MHD_USE_TLS ? "cannot start the HTTPS server (is the key the certificate's?)"
-                                : "cannot start the HTTP server";
       for (size_t j = i; j < settings_.listeners.size(); j++) {
         close(settings_.listeners[j]);
       }
@@ -197,6 +207,7 @@ int Server::start(ServerSettings settings, std::string &why) {
   for (int i = 0; i < 4; i++) {
     workers_.emplace_back([this] { work(); });
   }
+  workers_.emplace_back([this] { watch(); });
   return 1;
 }
 
@@ -206,6 +217,7 @@ void Server::stop() {
     stopping_ = true;
   }
   wake_.notify_all();
+  stop_watch_.notify_all();
   for (auto &worker : workers_) {
     worker.join();
   }
@@ -341,6 +353,27 @@ int Server::respond(MHD_Connection *connection, Request &request) {
                           : MHD_queue_response(connection, request.code, response);
   MHD_destroy_response(response);
   return queued == MHD_YES;
+}
+
+// At the connection limit libmicrohttpd accepts no more, and the kernel keeps new ones
+// waiting: said once a second at most, as the limit's own line.
+void Server::watch() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stop_watch_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+        return;
+      }
+    }
+    for (MHD_Daemon *daemon : daemons_) { // fixed from start() to stop()
+      const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
+      if (info != nullptr && info->num_connections >= settings_.max_connections) {
+        log_text("%u connections, the most a listening socket holds under the descriptor "
+                 "limit: new ones wait for one to close",
+                 info->num_connections);
+      }
+    }
+  }
 }
 
 void Server::completed(void **state) {

@@ -50,6 +50,7 @@ public:
 
 private:
   void work();
+  void watch();
   void serve(Request &request);
   int queue(Request *request);
   int respond(MHD_Connection *connection, Request &request);
@@ -59,7 +60,8 @@ private:
   std::vector<MHD_Daemon *> daemons_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;       // the workers'
+  std::condition_variable stop_watch_; // watch()'s
   std::deque<Request *> jobs_;
   int suspended_ = 0; // requests handed to the workers and not yet answered
   bool stopping_ = false;
