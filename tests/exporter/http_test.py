@@ -45,8 +45,9 @@ SERVING = re.compile(r"velmorin-temps-exporter: serving (https?)://(.+):(\d+)/me
 DEFAULT_ADDRESS = "127.0.0.1:10070"
 
 
-class Server:
-    """An exporter started with ARGS (no --listen added); its addresses from its start lines."""
+class Server(et.Exporter):
+    """An exporter started with ARGS (no --listen added); its addresses from its start lines.
+    Stopped, and its plugin looked for, as exporter_test's."""
 
     def __init__(self, args, simulate=None, preexec=None, wait=True):
         self.work = tempfile.TemporaryDirectory()
@@ -72,10 +73,6 @@ class Server:
     def port(self):
         return int(self.served[0][2])
 
-    def stderr(self):
-        with open(self.err_path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-
     def request(self, method="GET", path="/metrics", headers=None, timeout=10, host="127.0.0.1",
                 source=None):
         c = http.client.HTTPConnection(host, self.port, timeout=timeout,
@@ -86,26 +83,6 @@ class Server:
             return r.status, {k.lower(): v for k, v in r.getheaders()}, r.read()
         finally:
             c.close()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-                raise AssertionError("exporter did not stop on SIGTERM")
-        self.work.cleanup()
-        return self.proc.returncode
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        status = self.close()
-        if exc[0] is None and status != 0:
-            raise AssertionError(f"exporter ended with status {status}")
 
 
 def run(args, timeout=15):
