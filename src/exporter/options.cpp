@@ -85,14 +85,15 @@ std::string usage_text() {
          "); a numeric\n"
          "                            IPv4 address or [IPv6], port 0 for any free one;\n"
          "                            0.0.0.0 for every interface; may be repeated\n"
-         "  --plugin PATH             the plugin (default: velmorin-temps beside this program)\n"
-         "  --sample-timeout SECONDS  the longest a sample may take (default 2, 0.05 to 60)\n"
+         "  --plugin PATH             the plugin (default: velmorin-temps beside this\n"
+         "                            program)\n"
+         "  --sample-timeout SECONDS  the most a sample may take (default 2, 0.05 to 60)\n"
          "  --web.max-requests N      scrapes served at once, more get 503 (default 40;\n"
          "                            0: no limit)\n"
          "  --web.config.file FILE    TLS and basic authentication, in the Prometheus\n"
          "                            exporter-toolkit's web configuration format\n"
          "  --web.disable-exporter-metrics\n"
-         "                            leave out the exporter's own HTTP and process metrics\n"
+         "                            leave out the exporter's HTTP and process metrics\n"
          "  --help                    this text\n"
          "  --version                 the version\n";
 }
