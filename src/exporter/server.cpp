@@ -49,8 +49,7 @@ constexpr unsigned CONNECTION_TIMEOUT = 120;
 // The descriptors kept back from the connections: the plugin's pipes, the event loops' own,
 // standard streams, a restart's pipes.
 constexpr unsigned RESERVED_DESCRIPTORS = 32;
-// The most connections a listening socket holds, whatever the descriptor limit allows: some
-// 16 KiB of memory each at most.
+// The most connections a listening socket holds, whatever the descriptor limit allows.
 constexpr unsigned MOST_CONNECTIONS = 16384;
 constexpr const char *REALM = "velmorin-temps-exporter";
 constexpr const char *EXPOSITION_TYPE = "text/plain; version=0.0.4; charset=utf-8";
@@ -169,7 +168,11 @@ int Server::start(ServerSettings settings, std::string &why) {
         {MHD_OPTION_CONNECTION_LIMIT, settings_.max_connections, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, per_ip, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, CONNECTION_TIMEOUT, nullptr},
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 16 * 1024, nullptr},
+        // A request's headers fit many times over. At this size libmicrohttpd maps each
+        // connection's memory apart from the heap (pages never touched cost nothing), and
+        // gives it back to the system when the connection closes: measured, a smaller pool
+        // from the heap kept 10 MB after 2,000 connections had gone (docs/performance.md).
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 64 * 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), this},
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(keep_path), nullptr}};
     if (flags & MHD_USE_TLS) {
