@@ -64,9 +64,7 @@ std::string start_error;
 // libmicrohttpd's messages (a refused connection at the limit, a failed TLS handshake) on
 // standard error: at most one line every 10 s, so that a flood of bad clients cannot fill
 // the log; the lines left out are counted in the next one.
-void log_line(void *, const char *format, va_list args) {
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
+void log_message(char *text) {
   size_t length = std::strlen(text);
   while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
     text[--length] = '\0';
@@ -91,11 +89,10 @@ void log_line(void *, const char *format, va_list args) {
   quiet_lines = 0;
 }
 
-void log_text(const char *format, ...) {
-  va_list args;
-  va_start(args, format);
-  log_line(nullptr, format, args);
-  va_end(args);
+void log_line(void *, const char *format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  log_message(text);
 }
 
 MHD_Result on_request(void *server, MHD_Connection *connection, const char *url, const char *method,
@@ -172,7 +169,7 @@ int Server::start(ServerSettings settings, std::string &why) {
         // connection's memory apart from the heap (pages never touched cost nothing), and
         // gives it back to the system when the connection closes: measured, a smaller pool
         // from the heap kept 10 MB after 2,000 connections had gone (docs/performance.md).
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 64 * 1024, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t{64} * 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), this},
         {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(keep_path), nullptr}};
     if (flags & MHD_USE_TLS) {
@@ -371,9 +368,12 @@ void Server::watch() {
     for (MHD_Daemon *daemon : daemons_) { // fixed from start() to stop()
       const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
       if (info != nullptr && info->num_connections >= settings_.max_connections) {
-        log_text("%u connections, the most a listening socket holds under the descriptor "
-                 "limit: new ones wait for one to close",
-                 info->num_connections);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%u connections, the most a listening socket holds under the descriptor "
+                      "limit: new ones wait for one to close",
+                      info->num_connections);
+        log_message(text);
       }
     }
   }

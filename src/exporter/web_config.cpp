@@ -16,10 +16,12 @@ namespace {
 // the cache starts again, so that a stream of made-up passwords cannot grow the exporter.
 constexpr size_t CACHE_ENTRIES = 100;
 
-// bcrypt of "fakepassword" at cost 10: what an unknown user's password is checked against.
+// A bcrypt hash at cost 10 of a random password no one knows (made once with htpasswd -nbBC
+// 10): what an unknown user's password is checked against.
 const char *const UNKNOWN_USER_HASH =
-    "$2y$10$QOauhQNbBCuQDKes6eFzPeMqBSjb7Mr5DUmpZ/VcEd00UAV/LDeSi";
+    "$2y$10$QsbPaujRTcaL7yYwmJ7lT.GemK/OH1MWpwxpMWyj.wfVIgsU4VN.i";
 
+#if VT_WEB_CONFIG
 // Equal strings of equal length, in a time that depends on the length alone.
 int same_bytes(const std::string &a, const std::string &b) {
   if (a.size() != b.size()) {
@@ -32,7 +34,6 @@ int same_bytes(const std::string &a, const std::string &b) {
   return differ == 0;
 }
 
-#if VT_WEB_CONFIG
 // PASSWORD's bcrypt under HASH's salt and cost; "" when HASH is not a bcrypt hash.
 std::string bcrypt(const std::string &password, const std::string &hash) {
   crypt_data data{};
@@ -127,7 +128,7 @@ int load_tls(const std::string &path, const YAML::Node &tls, WebConfig &config, 
       return 0;
     }
     if (!string_field(item.second, files[index], why)) {
-      why = std::string("tls_server_config.") + names[index] + ": " + why;
+      why.insert(0, std::string("tls_server_config.") + names[index] + ": ");
       return 0;
     }
   }

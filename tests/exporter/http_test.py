@@ -212,7 +212,7 @@ def bad_web_configs():
     problems = []
     with tempfile.TemporaryDirectory() as work:
         cert, key = make_certificates(work)[1:] if shutil.which("openssl") else ("", "")
-        hash_ = "$2y$10$QOauhQNbBCuQDKes6eFzPeMqBSjb7Mr5DUmpZ/VcEd00UAV/LDeSi"
+        hash_ = "$2y$10$QsbPaujRTcaL7yYwmJ7lT.GemK/OH1MWpwxpMWyj.wfVIgsU4VN.i"
         cases = [("listen_address: x\n", "listen_address: unknown field"),
                  ("http_server_config: {http2: false}\n",
                   "http_server_config: not supported by this exporter"),
