@@ -364,6 +364,26 @@ def slow_sample_and_limit():
     return problems
 
 
+def stop_while_waiting():
+    """SIGTERM while three scrapes wait for a hanging plugin: each is answered, then status 0
+    (the server must not be stopped with a scrape still handed to a worker)."""
+    with Server(["--listen", "127.0.0.1:0", "--sample-timeout", "2"], simulate="hang") as s:
+        s.request(), s.request()
+        answers = []
+        held = [threading.Thread(target=lambda: answers.append(s.request(timeout=15)[0]))
+                for _ in range(3)]
+        for t in held:
+            t.start()
+        time.sleep(0.5)
+        s.proc.send_signal(signal.SIGTERM)
+        status = s.proc.wait(timeout=15)
+        for t in held:
+            t.join()
+    if status != 0 or len(answers) != 3:
+        return [f"status {status}, answers {answers}"]
+    return []
+
+
 def sources():
     """Source addresses for many client sockets: Linux routes all of 127/8 to loopback, and
     spreading over a few keeps each under the per-address connection limit."""
@@ -639,6 +659,7 @@ def main():
         cases.run("the exporter's own metrics, and without them", exporter_metrics)
         cases.run("a slow sample: 503 past --web.max-requests at once, others served",
                   slow_sample_and_limit)
+        cases.run("SIGTERM while scrapes wait: each answered, status 0", stop_while_waiting)
         cases.run("400 idle and slow connections stop no scrape", idle_and_slow_clients)
         if sys.platform.startswith("linux"):
             cases.run("the descriptor limit: raised; at it one line, no crash", descriptor_limit)
