@@ -547,6 +547,17 @@ def tls_and_auth():
                     problems.append(f"{auth}: {status}, {headers.get('www-authenticate')}")
             if len({v for k, v in denied.items() if k}) != 1:
                 problems.append(f"a wrong password and an unknown user answered apart: {denied}")
+            # An unknown user costs a bcrypt run as a wrong password does (each password new,
+            # so that none is in the cache): a time that tells nothing of who exists.
+            def took(user, n):
+                begin = time.monotonic()
+                https(s.port, ca, f"{user}:new password {n}")
+                return time.monotonic() - begin
+            wrong = sorted(took("alice", n) for n in range(3))[1]
+            unknown = sorted(took("mallory", n) for n in range(3))[1]
+            if unknown < wrong / 3:
+                problems.append(f"an unknown user took {unknown * 1000:.1f} ms, a wrong password "
+                                f"{wrong * 1000:.1f} ms")
             if https(s.port, ca, None, path="/")[0] != 401:
                 problems.append("/ without credentials: not 401")
             # bcrypt's cost once per credential: bob's hash has cost 12 (some 0.2 s); ten more
