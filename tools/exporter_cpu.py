@@ -43,7 +43,7 @@ def one_run(exporter, scrapes, new_connections, gzip):
             port = None
             for _ in range(500):
                 err.seek(0)
-                m = re.search(rb", port (\d+)\n", err.read())
+                m = re.search(rb"serving http://127\.0\.0\.1:(\d+)/metrics\n", err.read())
                 if m:
                     port = int(m.group(1))
                     break

@@ -134,6 +134,24 @@ def virtual_machine(vmm, model):
     return None, f"unknown (kern.hv_vmm_present {vmm.strip() or 'not given'})"
 
 
+# What the exporter's scrape over TLS with basic auth (the macOS job) must hold.
+TLS_FAMILIES = ("velmorin_temps_up", "velmorin_temps_plugin_info", "velmorin_temps_sample_failures_total",
+                "promhttp_metric_handler_requests_total")
+
+
+def exporter_tls(path):
+    text = read(path)
+    if text is None:
+        return f"not run: no {path}"
+    families = {line.split()[2] for line in text.splitlines()
+                if line.startswith("# TYPE ") and len(line.split()) > 2}
+    missing = [f for f in TLS_FAMILIES if f not in families]
+    if missing:
+        return "no: missing " + ", ".join(missing)
+    up = "velmorin_temps_up 1" in text.splitlines()
+    return f"yes, {len(families)} families" + ("" if up else ", but velmorin_temps_up is not 1")
+
+
 def table(args):
     virtual, vm_row = virtual_machine(args.vmm, args.model)
     rows = [("runner label", args.label), ("macOS version", args.os), ("hw.model", args.model),
@@ -194,6 +212,8 @@ def table(args):
         rows.append(("architectures", figure(args.lipo, "architectures", "not checked")))
     if args.brew is not None:
         rows += [(step, figure(args.brew, step, "not reached or failed")) for step in BREW_STEPS]
+    if args.exporter_tls:
+        rows.append(("exporter scraped over TLS with basic auth", exporter_tls(args.exporter_tls)))
 
     print(f"### {args.label}\n")
     print("| what | found |\n|---|---|")
@@ -218,6 +238,7 @@ def main():
         p.add_argument("--" + name, required=True)
     p.add_argument("--lipo")
     p.add_argument("--brew")
+    p.add_argument("--exporter-tls", help="what the exporter served over TLS with basic auth")
     p.set_defaults(run=table)
     args = parser.parse_args()
     return args.run(args)

@@ -1,16 +1,43 @@
 // velmorin-temps-exporter: the plugin as a child process, its samples as Prometheus metrics.
 #include "collector.h"
+#include "http_metrics.h"
+#include "listen.h"
 #include "options.h"
+#include "server.h"
+#include "web_config.h"
 
 #include "version.h"
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <memory>
-#include <prometheus/exposer.h>
 #include <pthread.h>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+// The listening sockets of every --listen, in their order; empty after a line on stderr.
+std::vector<int> open_listeners(const Options &options) {
+  std::vector<int> sockets;
+  for (const std::string &text : options.listen) {
+    ListenAddress address;
+    std::string why;
+    int fd = parse_listen(text, address) ? open_listener(address, why) : -1;
+    if (fd < 0) {
+      std::fprintf(stderr, "velmorin-temps-exporter: cannot listen on %s: %s\n", text.c_str(),
+                   why.c_str());
+      for (int open : sockets) {
+        close(open);
+      }
+      return {};
+    }
+    sockets.push_back(fd);
+  }
+  return sockets;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
   Options options;
@@ -25,10 +52,16 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "velmorin-temps-exporter: %s (see --help)\n", why.c_str());
     return 2;
   }
+  ServerSettings server_settings;
+  if (!options.web_config.empty() &&
+      !load_web_config(options.web_config, server_settings.web, why)) {
+    std::fprintf(stderr, "velmorin-temps-exporter: %s\n", why.c_str());
+    return 2;
+  }
 
-  // A plugin that went away must not end the exporter in a write to its pipe. SIGINT and
-  // SIGTERM are taken by the main thread alone, below; the server's threads, started after
-  // this, inherit the mask, and the plugin gets an empty one.
+  // A plugin that went away must not end the exporter in a write to its pipe. SIGINT,
+  // SIGTERM and SIGHUP are taken by the main thread alone, below; the server's threads,
+  // started after this, inherit the mask, and the plugin gets an empty one.
   std::signal(SIGPIPE, SIG_IGN);
   // Started with SIGCHLD ignored, the system would reap the plugin itself, and a failed
   // plugin's end could not be told or waited for.
@@ -39,6 +72,12 @@ int main(int argc, char **argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  // Each held connection is a descriptor: as many as the hard limit allows.
+  unsigned descriptors = raise_descriptor_limit();
+  server_settings.listeners = open_listeners(options);
+  if (server_settings.listeners.empty()) {
+    return 2;
+  }
   CollectorSettings settings;
   settings.plugin = options.plugin;
   settings.sample_timeout = options.sample_timeout;
@@ -46,32 +85,44 @@ int main(int argc, char **argv) {
   if (!collector->start(why)) {
     std::fprintf(stderr, "velmorin-temps-exporter: cannot start the plugin %s: %s\n",
                  options.plugin.c_str(), why.c_str());
+    for (int fd : server_settings.listeners) {
+      close(fd);
+    }
     return 2;
   }
 
-  // Prometheus keeps its connection to a target open from one scrape to the next; so does
-  // the server, which spares each scrape a connection of its own. Without TCP_NODELAY the
-  // body, written after the headers, can wait for the scraper's delayed acknowledgement.
-  std::unique_ptr<prometheus::Exposer> exposer;
-  try {
-    exposer = std::make_unique<prometheus::Exposer>(
-        std::vector<std::string>{"listening_ports", options.listen, "num_threads", "4",
-                                 "enable_keep_alive", "yes", "tcp_nodelay", "1"});
-  } catch (const std::exception &error) {
+  // What /metrics serves, in order: the plugin's families and health, then the exporter's
+  // own. --web.disable-exporter-metrics leaves out the HTTP families (and the process ones
+  // added beside them), as node_exporter's leaves out promhttp_* and process_*.
+  auto http_metrics = std::make_shared<HttpMetrics>();
+  server_settings.collectables.push_back(collector);
+  if (!options.disable_exporter_metrics) {
+    server_settings.collectables.push_back(http_metrics);
+  }
+  server_settings.metrics = http_metrics;
+  server_settings.max_requests = options.max_requests;
+  server_settings.max_connections = connections_for(descriptors, server_settings.listeners.size());
+
+  std::vector<std::string> bound;
+  for (int fd : server_settings.listeners) {
+    bound.push_back(bound_address(fd));
+  }
+  const char *scheme = server_settings.web.cert_pem.empty() ? "http" : "https";
+  Server server;
+  if (!server.start(std::move(server_settings), why)) {
     collector->stop();
-    std::fprintf(stderr, "velmorin-temps-exporter: cannot listen on %s: %s\n",
-                 options.listen.c_str(), error.what());
+    std::fprintf(stderr, "velmorin-temps-exporter: %s\n", why.c_str());
     return 2;
   }
-  exposer->RegisterCollectable(collector);
-  std::vector<int> ports = exposer->GetListeningPorts();
-  std::fprintf(stderr, "velmorin-temps-exporter: serving /metrics on %s, port %d\n",
-               options.listen.c_str(), ports.empty() ? -1 : ports[0]);
+  for (const std::string &address : bound) {
+    std::fprintf(stderr, "velmorin-temps-exporter: serving %s://%s/metrics\n", scheme,
+                 address.c_str());
+  }
 
   int signal_number = 0;
   while (sigwait(&stop_signals, &signal_number) != 0) {
   }
-  exposer.reset();
+  server.stop();
   collector->stop();
   return 0;
 }

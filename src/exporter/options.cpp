@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "listen.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -13,28 +15,6 @@
 
 namespace {
 
-// ADDRESS:PORT with an IPv4 address or host name, or [IPv6]:PORT; the port a number from 0
-// (any free port) to 65535. Nothing else: the HTTP server reads more forms than these (lists,
-// a bare port on every interface, TLS), and an address is meant to be given in full.
-int valid_listen(const std::string &text) {
-  size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
-    return 0;
-  }
-  std::string host = text.substr(0, colon);
-  std::string port = text.substr(colon + 1);
-  if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-      std::strtol(port.c_str(), nullptr, 10) > 65535) {
-    return 0;
-  }
-  if (host.front() == '[') {
-    return host.size() > 2 && host.back() == ']' &&
-           host.find_first_not_of("0123456789abcdefABCDEF:.", 1) == host.size() - 1;
-  }
-  return host.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
-                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-") == std::string::npos;
-}
-
 int parse_seconds(const std::string &text, double &seconds) {
   if (text.empty()) {
     return 0;
@@ -42,11 +22,31 @@ int parse_seconds(const std::string &text, double &seconds) {
   char *end = nullptr;
   errno = 0;
   double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !(value >= 0.05 && value <= 60)) {
+  if (errno != 0 || *end != '\0' ||
+      !(value >= SHORTEST_SAMPLE_TIMEOUT && value <= LONGEST_SAMPLE_TIMEOUT)) {
     return 0;
   }
   seconds = value;
   return 1;
+}
+
+// A count in plain decimal, 0 to 1,000,000.
+int parse_count(const std::string &text, int &count) {
+  if (text.empty() || text.size() > 7 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > 1000000) {
+    return 0;
+  }
+  count = static_cast<int>(value);
+  return 1;
+}
+
+int takes_value(const std::string &name) {
+  return name == "--listen" || name == "--plugin" || name == "--sample-timeout" ||
+         name == "--web.max-requests" || name == "--web.config.file";
 }
 
 } // namespace
@@ -72,8 +72,9 @@ std::string own_folder() {
 }
 
 std::string usage_text() {
-  return "usage: velmorin-temps-exporter [--listen ADDRESS:PORT] [--plugin PATH]\n"
-         "                               [--sample-timeout SECONDS]\n"
+  return "usage: velmorin-temps-exporter [--listen ADDRESS:PORT]... [--plugin PATH]\n"
+         "           [--sample-timeout SECONDS] [--web.max-requests N]\n"
+         "           [--web.config.file FILE] [--web.disable-exporter-metrics]\n"
          "       velmorin-temps-exporter --help | --version\n"
          "\n"
          "Starts the velmorin-temps plugin as its child and serves one sample of it per\n"
@@ -81,18 +82,24 @@ std::string usage_text() {
          "\n"
          "  --listen ADDRESS:PORT     where to listen (default 127.0.0.1:" +
          std::to_string(DEFAULT_PORT) +
-         "); 0.0.0.0:PORT for every\n"
-         "                            interface, port 0 for any free one, [IPv6]:PORT for IPv6\n"
-         "                            where the HTTP library was built with it\n"
-         "  --plugin PATH             the plugin (default: velmorin-temps beside this program)\n"
-         "  --sample-timeout SECONDS  the longest a sample may take (default 2, 0.05 to 60)\n"
+         "); a numeric\n"
+         "                            IPv4 address or [IPv6], port 0 for any free one;\n"
+         "                            0.0.0.0 for every interface; may be repeated\n"
+         "  --plugin PATH             the plugin (default: velmorin-temps beside this\n"
+         "                            program)\n"
+         "  --sample-timeout SECONDS  the most a sample may take (default 2, 0.05 to 60)\n"
+         "  --web.max-requests N      scrapes served at once, more get 503 (default 40;\n"
+         "                            0: no limit)\n"
+         "  --web.config.file FILE    TLS and basic authentication, in the Prometheus\n"
+         "                            exporter-toolkit's web configuration format\n"
+         "  --web.disable-exporter-metrics\n"
+         "                            leave out the exporter's HTTP and process metrics\n"
          "  --help                    this text\n"
          "  --version                 the version\n";
 }
 
 int parse_options(int argc, char **argv, Options &options, std::string &why) {
-  options.listen = "127.0.0.1:" + std::to_string(DEFAULT_PORT);
-  options.plugin.clear();
+  options = Options{};
   for (int i = 1; i < argc; i++) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -107,7 +114,7 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
     if (equals != std::string::npos) {
       value = name.substr(equals + 1);
       name.resize(equals);
-    } else if (name == "--listen" || name == "--plugin" || name == "--sample-timeout") {
+    } else if (takes_value(name)) {
       if (i + 1 >= argc) {
         why = name + " needs a value";
         return OPTIONS_BAD;
@@ -115,11 +122,26 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
       value = argv[++i];
     }
     if (name == "--listen") {
-      if (!valid_listen(value)) {
-        why = "--listen takes ADDRESS:PORT or [IPv6]:PORT, not \"" + value + "\"";
+      ListenAddress address;
+      if (!parse_listen(value, address)) {
+        why = "--listen takes IPV4:PORT or [IPV6]:PORT with a port from 0 to 65535, not \"" +
+              value + "\"";
         return OPTIONS_BAD;
       }
-      options.listen = value;
+      options.listen.push_back(value);
+    } else if (name == "--web.max-requests") {
+      if (!parse_count(value, options.max_requests)) {
+        why = "--web.max-requests takes a count from 0 to 1000000, not \"" + value + "\"";
+        return OPTIONS_BAD;
+      }
+    } else if (name == "--web.config.file") {
+      if (value.empty()) {
+        why = "--web.config.file needs a path";
+        return OPTIONS_BAD;
+      }
+      options.web_config = value;
+    } else if (arg == "--web.disable-exporter-metrics") {
+      options.disable_exporter_metrics = true;
     } else if (name == "--plugin") {
       if (value.empty()) {
         why = "--plugin needs a path";
@@ -135,6 +157,9 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
       why = "unknown argument \"" + std::string(arg) + "\"";
       return OPTIONS_BAD;
     }
+  }
+  if (options.listen.empty()) {
+    options.listen.push_back("127.0.0.1:" + std::to_string(DEFAULT_PORT));
   }
   if (options.plugin.empty()) {
     std::string folder = own_folder();

@@ -71,7 +71,7 @@ class Exporter:
         self.port = None
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
-            m = re.search(r"serving /metrics on 127\.0\.0\.1:0, port (\d+)\n", self.stderr())
+            m = re.search(r"serving http://127\.0\.0\.1:(\d+)/metrics\n", self.stderr())
             if m:
                 self.port = int(m.group(1))
                 return

@@ -97,7 +97,9 @@ def macos_steps():
         problems.append("the minimum macOS is not shown")
     brew = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
             if "brew install" in line and "velmorin" not in line]
-    if brew != [["brew", "install", "googletest"], ["brew", "install", "prometheus-cpp", "nlohmann-json"]]:
+    if brew != [["brew", "install", "googletest"],
+                ["brew", "install", "prometheus-cpp", "nlohmann-json", "libmicrohttpd", "yaml-cpp",
+                 "libxcrypt", "pkgconf"]]:
         problems.append(f"brew installs {brew}")
     pip = [line.split() for s in macos["steps"] for line in s.get("run", "").splitlines()
            if "pip install" in line]
@@ -249,6 +251,30 @@ def with_smc():
             "| SMC service | found |", "| #KEY count | 1338 |", "| HID services matched | 37 |",
             "| sensors, groups, fans | 91, 6, 0 |", re.compile(HANDSHAKE), re.compile(CPU),
             "| replay of the recording agreed | yes |", ""])
+
+
+def exporter_tls_row():
+    """The exporter's scrape over TLS: every family it must hold, one missing, none run."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        files = job_files(work, os.path.join(ROOT, "profiles", "macbook-air-m2.profile"))
+        scrape = os.path.join(work, "exporter-tls.out")
+        families = ["velmorin_temps_up", "velmorin_temps_plugin_info",
+                    "velmorin_temps_sample_failures_total", "promhttp_metric_handler_requests_total"]
+        cases = [(families, "yes, 4 families"),
+                 (families[:2] + families[3:], "no: missing velmorin_temps_sample_failures_total"),
+                 (None, f"not run: no {scrape}")]
+        for present, want in cases:
+            if os.path.exists(scrape):
+                os.remove(scrape)
+            if present is not None:
+                with open(scrape, "w") as f:
+                    f.write("".join(f"# TYPE {n} gauge\n{n} 1\n" for n in present))
+            got = table(dict(files, **{"exporter-tls": scrape}))
+            row = f"| exporter scraped over TLS with basic auth | {want} |"
+            if got[-2] != row:
+                problems.append(f"{present}: {got[-2]!r}, expected {row!r}")
+    return problems
 
 
 def profile(work, text):
@@ -420,6 +446,7 @@ def main():
     cases.run("summary: a virtual runner without SMC", virtual_runner)
     cases.run("summary: virtual machine or not", virtual_row)
     cases.run("summary: #KEY", key_count)
+    cases.run("summary: the exporter over TLS", exporter_tls_row)
     cases.run("summary: the steps did not run", steps_missing)
     cases.run("summary: the architecture and the Homebrew steps", brew_rows)
     cases.run("libraries: otool -L output", otool_check)

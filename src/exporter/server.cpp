@@ -1,0 +1,474 @@
+#include "server.h"
+
+#include "encoding.h"
+
+#include "version.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <prometheus/text_serializer.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <sys/syslimits.h>
+#endif
+
+enum Kind { METRICS, LANDING, NOT_FOUND, BAD_METHOD };
+
+struct Request {
+  MHD_Connection *connection = nullptr;
+  Kind kind = NOT_FOUND;
+  bool check_auth = false; // a bcrypt run for the worker
+  std::string user;
+  std::string password;
+  bool gzip = false;      // the client takes gzip
+  bool in_flight = false; // counted in HttpMetrics::in_flight
+  bool ready = false;     // code and body filled in
+  bool suspended = false; // handed to a worker
+  unsigned code = 200;
+  std::string body;
+};
+
+namespace {
+
+// A connection with nothing sent or received for this long is closed, seconds. Longer than
+// the scrape intervals of the field (Prometheus's default is 1 minute), so that a kept-open
+// scrape connection is not closed under its next scrape.
+constexpr unsigned CONNECTION_TIMEOUT = 120;
+// The descriptors kept back from the connections: the plugin's pipes, the event loops' own,
+// standard streams, a restart's pipes.
+constexpr unsigned RESERVED_DESCRIPTORS = 32;
+// The most connections a listening socket holds, whatever the descriptor limit allows.
+constexpr unsigned MOST_CONNECTIONS = 16384;
+constexpr const char *REALM = "velmorin-temps-exporter";
+constexpr const char *EXPOSITION_TYPE = "text/plain; version=0.0.4; charset=utf-8";
+
+std::mutex log_mutex;
+time_t last_log = 0;
+unsigned quiet_lines = 0;
+// While a daemon starts, its messages are kept for the one line that tells why it did not.
+bool starting = false;
+std::string start_error;
+
+// libmicrohttpd's messages (a refused connection at the limit, a failed TLS handshake) on
+// standard error: at most one line every 10 s, so that a flood of bad clients cannot fill
+// the log; the lines left out are counted in the next one.
+void log_message(char *text) {
+  size_t length = std::strlen(text);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
+    text[--length] = '\0';
+  }
+  std::lock_guard<std::mutex> lock(log_mutex);
+  if (starting) {
+    start_error = text;
+    return;
+  }
+  time_t now = std::time(nullptr);
+  if (last_log != 0 && now - last_log < 10) {
+    quiet_lines++;
+    return;
+  }
+  last_log = now;
+  if (quiet_lines > 0) {
+    std::fprintf(stderr, "velmorin-temps-exporter: http: %s (and %u more lines left out)\n", text,
+                 quiet_lines);
+  } else {
+    std::fprintf(stderr, "velmorin-temps-exporter: http: %s\n", text);
+  }
+  quiet_lines = 0;
+}
+
+void log_line(void *, const char *format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  log_message(text);
+}
+
+MHD_Result on_request(void *server, MHD_Connection *connection, const char *url, const char *method,
+                      const char *, const char *, size_t *upload_size, void **state) {
+  return static_cast<Server *>(server)->handle(connection, url, method, upload_size, state)
+             ? MHD_YES
+             : MHD_NO;
+}
+
+void on_completed(void *server, MHD_Connection *, void **state, MHD_RequestTerminationCode) {
+  static_cast<Server *>(server)->completed(state);
+}
+
+// Without TCP_NODELAY the body, written after the headers, can wait for the scraper's
+// delayed acknowledgement.
+// The path as sent: no %-decoding, so that /metrics is served at /metrics alone and not at
+// /%6detrics or /metrics%00.
+size_t keep_path(void *, MHD_Connection *, char *text) { return std::strlen(text); }
+
+Kind route(const std::string &path, const std::string &method) {
+  if (path != "/metrics" && path != "/") {
+    return NOT_FOUND;
+  }
+  if (method != "GET" && method != "HEAD") {
+    return BAD_METHOD;
+  }
+  return path == "/metrics" ? METRICS : LANDING;
+}
+
+std::string landing_page() {
+  return "<!DOCTYPE html>\n<html><head><title>velmorin-temps exporter</title></head>\n"
+         "<body><h1>velmorin-temps exporter</h1>\n<p>Version " VELMORIN_TEMPS_VERSION "</p>\n"
+         "<p><a href=\"/metrics\">Metrics</a></p></body></html>\n";
+}
+
+// The code and body of every answer but a scrape's.
+void plain_answer(Request &request) {
+  switch (request.kind) {
+  case LANDING: request.code = 200, request.body = landing_page(); break;
+  case BAD_METHOD: request.code = 405, request.body = "405 method not allowed\n"; break;
+  default: request.code = 404, request.body = "404 page not found\n"; break;
+  }
+}
+
+} // namespace
+
+Server::Server() = default;
+
+Server::~Server() { stop(); }
+
+int Server::start(ServerSettings settings, std::string &why) {
+  settings_ = std::move(settings);
+  auth_ = std::make_unique<BasicAuth>(settings_.web.users);
+  unsigned flags =
+      MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+  if (!settings_.web.cert_pem.empty()) {
+    if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+      why = "this libmicrohttpd was built without TLS";
+      return 0;
+    }
+    flags |= MHD_USE_TLS;
+  }
+  unsigned per_ip = std::clamp(settings_.max_connections / 8, 4U, 1024U);
+  for (size_t i = 0; i < settings_.listeners.size(); i++) {
+    int fd = settings_.listeners[i];
+    (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(log_line), nullptr},
+        {MHD_OPTION_LISTEN_SOCKET, fd, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, settings_.max_connections, nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, per_ip, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, CONNECTION_TIMEOUT, nullptr},
+        // A request's headers fit many times over. At this size libmicrohttpd maps each
+        // connection's memory apart from the heap (pages never touched cost nothing), and
+        // gives it back to the system when the connection closes: measured, a smaller pool
+        // from the heap kept 10 MB after 2,000 connections had gone (docs/performance.md).
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t{64} * 1024, nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(on_completed), this},
+        {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(keep_path), nullptr}};
+    if (flags & MHD_USE_TLS) {
+      options.push_back(
+          {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(settings_.web.cert_pem.c_str())});
+      options.push_back(
+          {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(settings_.web.key_pem.c_str())});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    {
+      std::lock_guard<std::mutex> lock(log_mutex);
+      starting = true;
+      start_error.clear();
+    }
+    MHD_Daemon *daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, on_request, this,
+                                          MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    {
+      std::lock_guard<std::mutex> lock(log_mutex);
+      starting = false;
+      why = std::string(flags & MHD_USE_TLS ? "cannot start the HTTPS server"
+                                            : "cannot start the HTTP server") +
+            (start_error.empty() ? "" : ": " + start_error);
+    }
+    if (daemon == nullptr) {
+      for (size_t j = i; j < settings_.listeners.size(); j++) {
+        close(settings_.listeners[j]);
+      }
+      stop();
+      return 0;
+    }
+    daemons_.push_back(daemon);
+  }
+  // Scrapes wait for the plugin one at a time, and bcrypt takes its time: a few workers
+  // keep one slow job from holding up the quick ones.
+  for (int i = 0; i < 4; i++) {
+    workers_.emplace_back([this] { work(); });
+  }
+  workers_.emplace_back([this] { watch(); });
+  return 1;
+}
+
+void Server::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  stop_watch_.notify_all();
+  for (auto &worker : workers_) {
+    worker.join();
+  }
+  workers_.clear();
+  // libmicrohttpd must not be stopped with a connection suspended: the answers the workers
+  // resumed are sent first (the loop takes a few milliseconds).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (suspended_ == 0 || std::chrono::steady_clock::now() > deadline) {
+        break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (MHD_Daemon *daemon : daemons_) {
+    MHD_stop_daemon(daemon); // closes its listening socket
+  }
+  daemons_.clear();
+}
+
+int Server::handle(MHD_Connection *connection, const char *url, const char *method,
+                   size_t *upload_size, void **state) {
+  if (*state == nullptr) {
+    auto *request = new Request;
+    request->connection = connection;
+    *state = request;
+    return 1;
+  }
+  Request &request = *static_cast<Request *>(*state);
+  if (*upload_size != 0) {
+    *upload_size = 0; // a request's body is read and dropped
+    return 1;
+  }
+  if (!request.ready) {
+    request.kind = route(url, method);
+    if (auth_->enabled()) {
+      char *password = nullptr;
+      char *user = MHD_basic_auth_get_username_password(connection, &password);
+      int ok = 0;
+      if (user != nullptr) {
+        request.user = user;
+        request.password = password != nullptr ? password : "";
+        request.check_auth = !auth_->cached(request.user, request.password, ok);
+      }
+      MHD_free(user);
+      MHD_free(password);
+      if (!request.check_auth && !ok) {
+        request.code = 401;
+        request.body = "401 Unauthorized\n";
+        request.ready = true;
+      }
+    }
+  }
+  if (!request.ready && request.kind == METRICS) {
+    int limit = settings_.max_requests;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || (limit > 0 && settings_.metrics->in_flight.load() >= limit)) {
+      request.code = 503;
+      request.body = "503 limit of concurrent scrapes reached (" + std::to_string(limit) +
+                     "), try again later\n";
+      request.ready = true;
+    } else {
+      settings_.metrics->in_flight++;
+      request.in_flight = true;
+    }
+  }
+  if (!request.ready && !request.check_auth && request.kind != METRICS) {
+    plain_answer(request);
+    request.ready = true;
+  }
+  if (!request.ready) {
+    request.gzip = accepts_gzip(
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING));
+    if (queue(&request)) {
+      return 1;
+    }
+  }
+  if (request.suspended) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    suspended_--;
+    request.suspended = false;
+  }
+  return respond(connection, request);
+}
+
+int Server::queue(Request *request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stopping_) {
+    // No worker is left to take it: answered at once.
+    request->code = 503;
+    request->body = "503 stopping\n";
+    request->ready = true;
+    if (request->in_flight) {
+      settings_.metrics->in_flight--;
+      request->in_flight = false;
+    }
+    return 0;
+  }
+  MHD_suspend_connection(request->connection);
+  request->suspended = true;
+  suspended_++;
+  jobs_.push_back(request);
+  wake_.notify_one();
+  return 1;
+}
+
+int Server::respond(MHD_Connection *connection, Request &request) {
+  if (request.kind == METRICS) {
+    settings_.metrics->answered(request.code);
+  }
+  MHD_Response *response = MHD_create_response_from_buffer(request.body.size(), request.body.data(),
+                                                           MHD_RESPMEM_MUST_COPY);
+  if (response == nullptr) {
+    return 0;
+  }
+  const char *type = request.kind == METRICS && request.code == 200   ? EXPOSITION_TYPE
+                     : request.kind == LANDING && request.code == 200 ? "text/html; charset=utf-8"
+                                                                      : "text/plain; charset=utf-8";
+  (void)MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  if (request.kind == METRICS) {
+    (void)MHD_add_response_header(response, MHD_HTTP_HEADER_VARY, "Accept-Encoding");
+    if (request.gzip && request.code == 200) {
+      (void)MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, "gzip");
+    }
+  }
+  if (request.code == 405) {
+    (void)MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+  }
+  MHD_Result queued = request.code == 401
+                          ? MHD_queue_basic_auth_fail_response(connection, REALM, response)
+                          : MHD_queue_response(connection, request.code, response);
+  MHD_destroy_response(response);
+  return queued == MHD_YES;
+}
+
+// At the connection limit libmicrohttpd accepts no more, and the kernel keeps new ones
+// waiting: said once a second at most, as the limit's own line.
+void Server::watch() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (stop_watch_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+        return;
+      }
+    }
+    for (MHD_Daemon *daemon : daemons_) { // fixed from start() to stop()
+      const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
+      if (info != nullptr && info->num_connections >= settings_.max_connections) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%u connections, the most a listening socket holds under the descriptor "
+                      "limit: new ones wait for one to close",
+                      info->num_connections);
+        log_message(text);
+      }
+    }
+  }
+}
+
+void Server::completed(void **state) {
+  delete static_cast<Request *>(*state);
+  *state = nullptr;
+}
+
+void Server::work() {
+  for (;;) {
+    Request *request = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) {
+        return;
+      }
+      request = jobs_.front();
+      jobs_.pop_front();
+      if (stopping_) {
+        request->code = 503;
+        request->body = "503 stopping\n";
+      }
+    }
+    if (request->code != 503) {
+      serve(*request);
+    }
+    if (request->in_flight) {
+      settings_.metrics->in_flight--;
+      request->in_flight = false;
+    }
+    // The request is the connection's from here: libmicrohttpd may answer and free it at once.
+    request->ready = true;
+    MHD_resume_connection(request->connection);
+  }
+}
+
+void Server::serve(Request &request) {
+  if (request.check_auth && !auth_->check(request.user, request.password)) {
+    request.code = 401;
+    request.body = "401 Unauthorized\n";
+    return;
+  }
+  request.password.clear();
+  if (request.kind != METRICS) {
+    plain_answer(request);
+    return;
+  }
+  try {
+    std::vector<prometheus::MetricFamily> families;
+    for (const auto &collectable : settings_.collectables) {
+      for (auto &family : collectable->Collect()) {
+        families.push_back(std::move(family));
+      }
+    }
+    std::string text = prometheus::TextSerializer().Serialize(families);
+    request.code = 200;
+    if (!request.gzip) {
+      request.body = std::move(text);
+    } else if (!gzip(text, request.body)) {
+      request.code = 500;
+      request.body = "500 cannot compress\n";
+    }
+  } catch (const std::exception &error) {
+    request.code = 500;
+    request.body = std::string("500 ") + error.what() + "\n";
+  }
+}
+
+unsigned raise_descriptor_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+    return 256;
+  }
+  rlim_t want = limit.rlim_max;
+#if defined(__APPLE__)
+  // macOS refuses a soft limit above OPEN_MAX whatever the hard one says.
+  want = std::min<rlim_t>(want, OPEN_MAX);
+#endif
+  want = std::min<rlim_t>(want, 1 << 20);
+  if (limit.rlim_cur < want) {
+    rlimit raised = limit;
+    raised.rlim_cur = want;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+      limit = raised;
+    }
+  }
+  return static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+}
+
+unsigned connections_for(unsigned descriptors, size_t listeners) {
+  unsigned spare =
+      descriptors > RESERVED_DESCRIPTORS * 2 ? descriptors - RESERVED_DESCRIPTORS : descriptors / 2;
+  unsigned each = spare / static_cast<unsigned>(std::max<size_t>(listeners, 1));
+  return std::clamp(each, 1U, MOST_CONNECTIONS);
+}

@@ -1,0 +1,690 @@
+#!/usr/bin/env python3
+"""velmorin-temps-exporter's HTTP side, on an emulated Mac: its command line, what it answers,
+what it holds under idle and slow clients, TLS and basic authentication.
+
+usage: http_test.py MODE EXPORTER PLUGIN REPO_ROOT
+
+  options   --listen addresses good and bad, the default address, an address in use, IPv6
+            loopback (where the machine has it), --sample-timeout and --web.max-requests
+            bounds, and every kind of bad web configuration file: status 2 and one line
+  http      paths, methods and content codings; --web.disable-exporter-metrics; scrapes past
+            --web.max-requests get 503 at once while a sample is slow, and the slow sample
+            stalls nobody else; a few hundred idle and slow connections stop no scrape; at
+            the descriptor limit one line and no crash
+  tls       TLS and basic authentication from a web configuration, certificates made by
+            openssl here; a Prometheus server scrapes it with scheme https, tls_config and
+            basic_auth
+
+Exit status 77 (skipped) when openssl, htpasswd or prometheus is not installed for tls.
+"""
+import gzip
+import http.client
+import os
+import re
+import resource
+import shutil
+import signal
+import socket
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.error
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "python"))
+import exporter_test as et  # noqa: E402  (same arguments: MODE EXPORTER PLUGIN REPO_ROOT)
+from harness import Cases, plugin_env  # noqa: E402
+
+MODE, EXPORTER, ROOT = et.MODE, et.EXPORTER, et.ROOT
+MACHINE = os.path.join(ROOT, "profiles", "macbook-air-m2.profile")
+SERVING = re.compile(r"velmorin-temps-exporter: serving (https?)://(.+):(\d+)/metrics\n")
+DEFAULT_ADDRESS = "127.0.0.1:10070"
+
+
+class Server(et.Exporter):
+    """An exporter started with ARGS (no --listen added); its addresses from its start lines.
+    Stopped, and its plugin looked for, as exporter_test's."""
+
+    def __init__(self, args, simulate=None, preexec=None, wait=True):
+        self.work = tempfile.TemporaryDirectory()
+        self.err_path = os.path.join(self.work.name, "stderr")
+        with open(self.err_path, "wb") as err:
+            self.proc = subprocess.Popen([EXPORTER, *args], stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.DEVNULL, stderr=err,
+                                         env=plugin_env(MACHINE, simulate), preexec_fn=preexec)
+        self.served = []
+        wanted = sum(1 for a in args if a == "--listen" or a.startswith("--listen=")) or 1
+        deadline = time.monotonic() + 15
+        while wait and time.monotonic() < deadline:
+            self.served = SERVING.findall(self.stderr())
+            if len(self.served) >= wanted or self.proc.poll() is not None:
+                break
+            time.sleep(0.02)
+        if wait and len(self.served) < wanted:
+            err = self.stderr()
+            self.close()
+            raise AssertionError(f"exporter did not start: {err!r}")
+
+    @property
+    def port(self):
+        return int(self.served[0][2])
+
+    def request(self, method="GET", path="/metrics", headers=None, timeout=10, host="127.0.0.1",
+                source=None):
+        c = http.client.HTTPConnection(host, self.port, timeout=timeout,
+                                       source_address=(source, 0) if source else None)
+        try:
+            c.request(method, path, headers=headers or {})
+            r = c.getresponse()
+            return r.status, {k.lower(): v for k, v in r.getheaders()}, r.read()
+        finally:
+            c.close()
+
+
+def run(args, timeout=15):
+    r = subprocess.run([EXPORTER, *args], capture_output=True, timeout=timeout,
+                       env=plugin_env(MACHINE))
+    return r.returncode, r.stdout.decode(), r.stderr.decode()
+
+
+def has_ipv6_loopback():
+    try:
+        with socket.socket(socket.AF_INET6) as s:
+            s.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
+# --- options -------------------------------------------------------------------------------
+
+def refused(args, needle, problems):
+    """ARGS end the exporter with status 2 and one line on stderr holding NEEDLE."""
+    status, out, err = run(args)
+    if status != 2 or out or err.count("\n") != 1 or needle not in err:
+        problems.append(f"{args}: status {status}, stdout {out!r}, stderr {err!r}")
+
+
+def bad_options():
+    problems = []
+    port = et.free_port()
+    addresses = [f"256.0.0.0:{port}", f"383.0.0.1:{port}", f"127.0.0.256:{port}", f"127.1:{port}",
+                 f"0x7f.0.0.1:{port}", f"localhost:{port}", f" 127.0.0.1:{port}", f":{port}",
+                 "127.0.0.1:00080", "127.0.0.1:080", "127.0.0.1:65536", "127.0.0.1:99999",
+                 "127.0.0.1:", "127.0.0.1", "127.0.0.1:+80", "127.0.0.1:-1", "127.0.0.1: 80",
+                 "127.0.0.1:80 ", f"[::1]", f"::1:{port}", f"[::1:{port}", f"[]:{port}",
+                 f"[127.0.0.1]:{port}", f"[fe80::1%lo]:{port}", f"[::1]x:{port}", ""]
+    for a in addresses:
+        refused(["--listen", a], "--listen takes", problems)
+        refused([f"--listen={a}"], "--listen takes", problems)
+    for t in ["0", "0.049", "60.01", "61", "600", "nan", "inf", "-1", "", "2s", "1e3"]:
+        refused(["--sample-timeout", t], "--sample-timeout takes seconds from 0.05 to 60", problems)
+    for n in ["-1", "x", "", "1000001", "4O"]:
+        refused(["--web.max-requests", n], "--web.max-requests takes", problems)
+    refused(["--web.config.file", ""], "--web.config.file needs a path", problems)
+    refused(["--web.disable-exporter-metrics=no"], "unknown argument", problems)
+    return problems
+
+
+def good_options():
+    """Bounds accepted, addresses bound as given, the kernel's port told."""
+    problems = []
+    for args in (["--sample-timeout", "0.05"], ["--sample-timeout", "60"],
+                 ["--web.max-requests", "0"], ["--web.max-requests", "1000000"]):
+        with Server(["--listen", "127.0.0.1:0", *args]) as s:
+            if s.request()[0] != 200:
+                problems.append(f"{args}: no scrape")
+    port = et.free_port()
+    listens = [[f"127.0.0.1:{port}"], ["127.0.0.1:0"], ["127.0.0.1:0", "127.0.0.1:0"]]
+    if sys.platform.startswith("linux"):
+        listens.append(["127.0.0.2:0"])  # Linux routes all of 127/8 to loopback
+    for addresses in listens:
+        args = [x for a in addresses for x in ("--listen", a)]
+        with Server(args) as s:
+            for (scheme, host, got), asked in zip(s.served, addresses):
+                want_host, want_port = asked.rsplit(":", 1)
+                if scheme != "http" or host != want_host or \
+                        (want_port != "0" and got != want_port) or got == "0":
+                    problems.append(f"{asked}: served {scheme}://{host}:{got}")
+                    continue
+                with socket.create_connection((host, int(got)), timeout=5) as c:
+                    if c.getpeername()[:2] != (host, int(got)):
+                        problems.append(f"{asked}: connected to {c.getpeername()}")
+    return problems
+
+
+def default_address():
+    """No --listen: 127.0.0.1 and DEFAULT_PORT, served or, when taken, named as in use."""
+    with Server([], wait=False) as s:
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline and not s.stderr():
+            time.sleep(0.05)
+        time.sleep(0.1)
+        err = s.stderr()
+    if f"serving http://{DEFAULT_ADDRESS}/metrics\n" in err or \
+            f"cannot listen on {DEFAULT_ADDRESS}: address already in use" in err:
+        return []
+    return [f"without --listen: {err!r}"]
+
+
+def address_in_use():
+    problems = []
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        address = "127.0.0.1:%d" % taken.getsockname()[1]
+        for args in (["--listen", address], ["--listen", "127.0.0.1:0", "--listen", address]):
+            status, out, err = run(args)
+            if status != 2 or err != f"velmorin-temps-exporter: cannot listen on {address}: " \
+                                      "address already in use\n":
+                problems.append(f"{args}: status {status}, stderr {err!r}")
+    return problems
+
+
+def ipv6_loopback():
+    if not has_ipv6_loopback():
+        status, _, err = run(["--listen", "[::1]:0"])
+        if status != 2 or err.count("\n") != 1 or "cannot listen on [::1]:0: " not in err:
+            return [f"no IPv6 loopback: status {status}, stderr {err!r}"]
+        print("     (no IPv6 loopback here: checked the one line it gives)")
+        return []
+    problems = []
+    with Server(["--listen", "127.0.0.1:0", "--listen", "[::1]:0"]) as s:
+        hosts = [h for _, h, _ in s.served]
+        if hosts != ["127.0.0.1", "[::1]"]:
+            problems.append(f"served {s.served}")
+        for _, host, port in s.served:
+            c = http.client.HTTPConnection(host.strip("[]"), int(port), timeout=10)
+            c.request("GET", "/metrics")
+            r = c.getresponse()
+            if r.status != 200 or b"velmorin_temps_up 1" not in r.read():
+                problems.append(f"{host}:{port}: {r.status}")
+            c.close()
+    return problems
+
+
+def bad_web_configs():
+    """Every bad field: status 2, one line naming the file, the field and the reason."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        cert, key = make_certificates(work)[1:] if shutil.which("openssl") else ("", "")
+        hash_ = "$2y$10$QsbPaujRTcaL7yYwmJ7lT.GemK/OH1MWpwxpMWyj.wfVIgsU4VN.i"
+        cases = [("listen_address: x\n", "listen_address: unknown field"),
+                 ("http_server_config: {http2: false}\n",
+                  "http_server_config: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, client_ca_file: c}\n",
+                  "tls_server_config.client_ca_file: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, certfile: c}\n",
+                  "tls_server_config.certfile: unknown field"),
+                 (f"tls_server_config: {{cert_file: {cert}}}\n", "tls_server_config.key_file: missing"),
+                 (f"tls_server_config: {{key_file: {key}}}\n", "tls_server_config.cert_file: missing"),
+                 ("tls_server_config: {cert_file: [a], key_file: b}\n",
+                  "tls_server_config.cert_file: must be a string"),
+                 (f"tls_server_config: {{cert_file: nofile.pem, key_file: {key}}}\n",
+                  "tls_server_config.cert_file: nofile.pem: No such file or directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: config.yml}}\n",
+                  "tls_server_config.key_file: config.yml: not a PEM file"),
+                 ("tls_server_config: [cert_file]\n", "tls_server_config: must be a mapping"),
+                 ("basic_auth_users: {alice: secret}\n", "basic_auth_users.alice: not a bcrypt hash"),
+                 (f"basic_auth_users: {{alice: '{hash_[:-1]}'}}\n",
+                  "basic_auth_users.alice: not a bcrypt hash"),
+                 ("basic_auth_users: {alice: '$1$abc$0123456789012345678901'}\n",
+                  "basic_auth_users.alice: not a bcrypt hash"),
+                 (f"basic_auth_users: {{'a:b': '{hash_}'}}\n", 'basic_auth_users: "a:b": a user name'),
+                 (f"basic_auth_users: [alice]\n", "basic_auth_users: must be a mapping"),
+                 ("- a\n- b\n", "must be a mapping"),
+                 ("tls_server_config: {cert_file: a\n", "not YAML")]
+        config = os.path.join(work, "config.yml")
+        for text, reason in cases:
+            if not cert and "{cert}" in text:
+                continue
+            with open(config, "w") as f:
+                f.write(text)
+            refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
+                    f"velmorin-temps-exporter: {config}: {reason}", problems)
+        refused(["--web.config.file", os.path.join(work, "none.yml")],
+                f"{os.path.join(work, 'none.yml')}: No such file or directory", problems)
+        if cert:
+            # A key that is not the certificate's: refused at start, not at the first client.
+            other = os.path.join(work, "other.key")
+            subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
+                            "ec_paramgen_curve:P-256", "-out", other], check=True,
+                           capture_output=True)
+            with open(config, "w") as f:
+                f.write(f"tls_server_config: {{cert_file: {cert}, key_file: {other}}}\n")
+            refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
+                    "cannot start the HTTPS server: ", problems)
+    return problems
+
+
+# --- http ----------------------------------------------------------------------------------
+
+def paths_methods_codings():
+    problems = []
+    with Server(["--listen", "127.0.0.1:0"]) as s:
+        _, _, full = s.request()
+        cases = [("GET", "/metrics", {}, 200, None),
+                 ("GET", "/metrics?x=1", {}, 200, None),
+                 ("HEAD", "/metrics", {}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "gzip"}, 200, "gzip"),
+                 ("GET", "/metrics", {"Accept-Encoding": "deflate, gzip;q=0.5"}, 200, "gzip"),
+                 ("GET", "/metrics", {"Accept-Encoding": "*"}, 200, "gzip"),
+                 ("GET", "/metrics", {"Accept-Encoding": "GZIP ; Q=1"}, 200, "gzip"),
+                 ("GET", "/metrics", {"Accept-Encoding": "gzip;q=0"}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "gzip;q=0.0, *"}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "*;q=0"}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "identity"}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "br, deflate"}, 200, None),
+                 ("GET", "/metrics", {"Accept-Encoding": "gzip;q=x"}, 200, None),
+                 ("GET", "/", {}, 200, None),
+                 ("HEAD", "/", {}, 200, None),
+                 ("GET", "/METRICS", {}, 404, None),
+                 ("GET", "/metricsXYZ", {}, 404, None),
+                 ("GET", "/metrics/", {}, 404, None),
+                 ("GET", "/metrics/foo", {}, 404, None),
+                 ("GET", "/%6detrics", {}, 404, None),
+                 ("GET", "/metrics%00", {}, 404, None),
+                 ("GET", "//metrics", {}, 404, None),
+                 ("GET", "/index.html", {}, 404, None),
+                 ("POST", "/metrics", {}, 405, None),
+                 ("PUT", "/", {}, 405, None),
+                 ("DELETE", "/metrics", {}, 405, None),
+                 ("OPTIONS", "/metrics", {}, 405, None),
+                 ("POST", "/nothing", {}, 404, None)]
+        for method, path, headers, code, coding in cases:
+            status, got, body = s.request(method, path, headers)
+            what = f"{method} {path} {headers}"
+            if status != code or got.get("content-encoding") != coding:
+                problems.append(f"{what}: {status}, Content-Encoding {got.get('content-encoding')}")
+                continue
+            if method == "HEAD":
+                if body or int(got.get("content-length", -1)) <= 0:
+                    problems.append(f"{what}: body {body[:40]!r}, {got}")
+                continue
+            if code == 405 and got.get("allow") != "GET, HEAD":
+                problems.append(f"{what}: Allow {got.get('allow')}")
+            if path.startswith("/metrics") and code == 200:
+                text = gzip.decompress(body) if coding else body
+                if not got.get("content-type", "").startswith("text/plain; version=0.0.4") or \
+                        b"velmorin_temps_up 1\n" not in text or len(text) < len(full) / 2:
+                    problems.append(f"{what}: {got.get('content-type')}, {text[:80]!r}")
+            if path == "/" and code == 200:
+                version = run(["--version"])[1].split()[-1]
+                if f"Version {version}".encode() not in body or b'href="/metrics"' not in body:
+                    problems.append(f"{what}: {body!r}")
+    return problems
+
+
+def exporter_metrics():
+    """promhttp_* by default, counted by code; none with --web.disable-exporter-metrics."""
+    problems = []
+    with Server(["--listen", "127.0.0.1:0"]) as s:
+        s.request()
+        got = et.samples(s.request()[2].decode())
+        if et.value(got, "promhttp_metric_handler_requests_total", code="200") != "1" or \
+                et.value(got, "promhttp_metric_handler_requests_in_flight") != "1":
+            problems.append(f"promhttp_*: {[k for k in got if k[0].startswith('promhttp')]}")
+    with Server(["--listen", "127.0.0.1:0", "--web.disable-exporter-metrics"]) as s:
+        got = et.samples(s.request()[2].decode())
+        if any(k[0].startswith(("promhttp_", "process_")) for k in got) or \
+                et.value(got, "velmorin_temps_up") != "1":
+            problems.append(f"disabled: {sorted({k[0] for k in got})}")
+    return problems
+
+
+def slow_sample_and_limit():
+    """A hanging plugin holds two scrapes for the sample time limit; meanwhile a third scrape
+    is refused with 503 at once and the landing page answers at once."""
+    problems = []
+    with Server(["--listen", "127.0.0.1:0", "--web.max-requests", "2", "--sample-timeout", "3"],
+                simulate="hang") as s:
+        s.request(), s.request()  # the plugin hangs from its third sample on
+        held = [threading.Thread(target=s.request, kwargs={"timeout": 15}) for _ in range(2)]
+        for t in held:
+            t.start()
+        time.sleep(0.5)
+        for method, path, code in (("GET", "/metrics", 503), ("GET", "/", 200),
+                                   ("HEAD", "/metrics", 503)):
+            begin = time.monotonic()
+            status, _, body = s.request(method, path)
+            took = time.monotonic() - begin
+            if status != code or took > 1:
+                problems.append(f"{method} {path} while 2 scrapes wait: {status} after {took:.2f} s")
+            if code == 503 and method == "GET" and b"(2)" not in body:
+                problems.append(f"503 body {body!r}")
+        for t in held:
+            t.join()
+        got = et.samples(s.request()[2].decode())
+        if et.value(got, "promhttp_metric_handler_requests_total", code="503") != "2":
+            problems.append(f"503 counted {et.value(got, 'promhttp_metric_handler_requests_total', code='503')}")
+    return problems
+
+
+def stop_while_waiting():
+    """SIGTERM while three scrapes wait for a hanging plugin: each is answered, then status 0
+    (the server must not be stopped with a scrape still handed to a worker)."""
+    with Server(["--listen", "127.0.0.1:0", "--sample-timeout", "2"], simulate="hang") as s:
+        s.request(), s.request()
+        answers = []
+        held = [threading.Thread(target=lambda: answers.append(s.request(timeout=15)[0]))
+                for _ in range(3)]
+        for t in held:
+            t.start()
+        time.sleep(0.5)
+        s.proc.send_signal(signal.SIGTERM)
+        status = s.proc.wait(timeout=15)
+        for t in held:
+            t.join()
+    if status != 0 or len(answers) != 3:
+        return [f"status {status}, answers {answers}"]
+    return []
+
+
+def sources():
+    """Source addresses for many client sockets: Linux routes all of 127/8 to loopback, and
+    spreading over a few keeps each under the per-address connection limit."""
+    if sys.platform.startswith("linux"):
+        return [f"127.0.0.{i}" for i in range(2, 10)]
+    return ["127.0.0.1"]
+
+
+def idle_and_slow_clients():
+    """250 idle connections and 150 sending a request one byte every 0.5 s, for 4 s: a scrape
+    every 0.25 s is served within 2 s each; the descriptors come back afterwards."""
+    problems = []
+    with Server(["--listen", "127.0.0.1:0"]) as s:
+        s.request()
+        before = len(os.listdir(f"/proc/{s.proc.pid}/fd")) if os.path.isdir("/proc") else None
+        idle, slow, addrs = [], [], sources()
+        try:
+            for i in range(400):
+                c = socket.socket()
+                c.bind((addrs[i % len(addrs)], 0))
+                c.connect(("127.0.0.1", s.port))
+                (idle if i < 250 else slow).append(c)
+            partial = b"GET /metrics HTTP/1.1\r\nHost: x\r\n"
+            scrapes, worst, end, step = 0, 0.0, time.monotonic() + 4, 0
+            while time.monotonic() < end:
+                for c in slow:
+                    c.send(partial[step % len(partial):][:1])
+                step += 1
+                for _ in range(2):
+                    begin = time.monotonic()
+                    status, _, body = s.request(timeout=5)
+                    worst = max(worst, time.monotonic() - begin)
+                    scrapes += 1
+                    if status != 200 or b"velmorin_temps_up 1" not in body:
+                        problems.append(f"scrape {scrapes}: {status}")
+                    time.sleep(0.25)
+            if worst > 2:
+                problems.append(f"worst scrape {worst:.2f} s of {scrapes}")
+        finally:
+            for c in idle + slow:
+                c.close()
+        if before is not None:
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and len(os.listdir(f"/proc/{s.proc.pid}/fd")) > before:
+                time.sleep(0.05)
+            after = len(os.listdir(f"/proc/{s.proc.pid}/fd"))
+            if after > before:
+                problems.append(f"descriptors {before} before, {after} after")
+    return problems
+
+
+def descriptor_limit():
+    """Started with a soft limit below the hard one: raised to the hard one. Started at a hard
+    limit of 64: clients past it are turned away with one line, and scrapes go on after."""
+    problems = []
+    if os.path.isdir("/proc"):
+        def low_soft():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (64, 1024))
+        with Server(["--listen", "127.0.0.1:0"], preexec=low_soft) as s:
+            limits = open(f"/proc/{s.proc.pid}/limits").read()
+            if not re.search(r"Max open files\s+1024\s+1024", limits):
+                problems.append("soft limit not raised: " + re.search(r"Max open files.*", limits)[0])
+
+    def low():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+    with Server(["--listen", "127.0.0.1:0"], preexec=low) as s:
+        held, addrs = [], sources()
+        try:
+            for i in range(120):
+                c = socket.socket()
+                c.bind((addrs[i % len(addrs)], 0))
+                try:
+                    c.connect(("127.0.0.1", s.port))
+                except OSError:
+                    pass
+                held.append(c)
+            deadline = time.monotonic() + 3  # the limit is looked at once a second
+            while time.monotonic() < deadline and s.stderr().count("\n") < 2:
+                time.sleep(0.1)
+            time.sleep(0.5)
+            lines = [line for line in s.stderr().split("\n")[1:] if line]
+            if s.proc.poll() is not None or len(lines) != 1 or "limit" not in lines[0]:
+                problems.append(f"at the limit: {s.proc.poll()}, stderr {lines}")
+        finally:
+            for c in held:
+                c.close()
+        time.sleep(0.3)
+        if s.request(timeout=5)[0] != 200:
+            problems.append("no scrape after the clients went")
+    return problems
+
+
+# --- tls -----------------------------------------------------------------------------------
+
+def make_certificates(work):
+    """A CA and a server certificate for 127.0.0.1 and ::1 it signs: (ca, cert, key)."""
+    ca, ca_key = os.path.join(work, "ca.pem"), os.path.join(work, "ca.key")
+    cert, key, csr = (os.path.join(work, n) for n in ("server.pem", "server.key", "server.csr"))
+    ext = os.path.join(work, "ext.cnf")
+    with open(ext, "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1,IP:::1,DNS:localhost\n")
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
+    for cmd in (["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca, "-days", "2",
+                 "-subj", "/CN=velmorin-temps test CA"],
+                ["openssl", "req", *ec, "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1"],
+                ["openssl", "x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key,
+                 "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", ext]):
+        subprocess.run(cmd, check=True, capture_output=True, cwd=work)
+    return ca, cert, key
+
+
+def bcrypt_hash(user, password, cost=10):
+    r = subprocess.run(["htpasswd", "-nbBC", str(cost), user, password], check=True,
+                       capture_output=True)
+    return r.stdout.decode().strip().split(":", 1)[1]
+
+
+def tls_config(work):
+    ca, cert, key = make_certificates(work)
+    config = os.path.join(work, "web.yml")
+    with open(config, "w") as f:
+        # Relative paths: read beside the configuration file, as exporter-toolkit reads them.
+        f.write("tls_server_config:\n  cert_file: server.pem\n  key_file: server.key\n"
+                f"basic_auth_users:\n  alice: '{bcrypt_hash('alice', 'wonder land')}'\n"
+                f"  bob: '{bcrypt_hash('bob', 'builder', 12)}'\n")
+    return ca, config
+
+
+def https(port, ca, auth=None, path="/metrics", timeout=10):
+    context = ssl.create_default_context(cafile=ca)
+    c = http.client.HTTPSConnection("127.0.0.1", port, timeout=timeout, context=context)
+    headers = {}
+    if auth is not None:
+        import base64
+        headers["Authorization"] = "Basic " + base64.b64encode(auth.encode()).decode()
+    try:
+        c.request("GET", path, headers=headers)
+        r = c.getresponse()
+        return r.status, {k.lower(): v for k, v in r.getheaders()}, r.read()
+    finally:
+        c.close()
+
+
+def tls_and_auth():
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        ca, config = tls_config(work)
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
+            if s.served[0][0] != "https":
+                problems.append(f"served {s.served}")
+            status, _, body = https(s.port, ca, "alice:wonder land")
+            if status != 200 or b"velmorin_temps_up 1\n" not in body:
+                problems.append(f"alice: {status}")
+            denied = {}
+            for auth in (None, "alice:wonder", "alice:wonder land ", "alice:", "carol:wonder land",
+                         "ALICE:wonder land", "bob:wonder land", "alice:wonder land:x"):
+                status, headers, body = https(s.port, ca, auth, path="/metrics")
+                denied[auth] = (status, headers.get("www-authenticate"), body)
+                if status != 401 or headers.get("www-authenticate") != \
+                        'Basic realm="velmorin-temps-exporter"' or b"velmorin_temps" in body:
+                    problems.append(f"{auth}: {status}, {headers.get('www-authenticate')}")
+            if len({v for k, v in denied.items() if k}) != 1:
+                problems.append(f"a wrong password and an unknown user answered apart: {denied}")
+            # An unknown user costs a bcrypt run as a wrong password does (each password new,
+            # so that none is in the cache): a time that tells nothing of who exists.
+            def took(user, n):
+                begin = time.monotonic()
+                https(s.port, ca, f"{user}:new password {n}")
+                return time.monotonic() - begin
+            wrong = sorted(took("alice", n) for n in range(3))[1]
+            unknown = sorted(took("mallory", n) for n in range(3))[1]
+            if unknown < wrong / 3:
+                problems.append(f"an unknown user took {unknown * 1000:.1f} ms, a wrong password "
+                                f"{wrong * 1000:.1f} ms")
+            if https(s.port, ca, None, path="/")[0] != 401:
+                problems.append("/ without credentials: not 401")
+            # bcrypt's cost once per credential: bob's hash has cost 12 (some 0.2 s); ten more
+            # scrapes as bob take less than five first ones would.
+            begin = time.monotonic()
+            first = https(s.port, ca, "bob:builder")[0]
+            once = time.monotonic() - begin
+            begin = time.monotonic()
+            more = [https(s.port, ca, "bob:builder")[0] for _ in range(10)]
+            if first != 200 or more != [200] * 10 or time.monotonic() - begin > 5 * once:
+                problems.append(f"bob: {first}, {more}, first {once:.3f} s, "
+                                f"ten more {time.monotonic() - begin:.3f} s")
+            # Plain HTTP to the TLS port: no metrics.
+            try:
+                status, _, body = s.request()
+                if b"velmorin_temps" in body:
+                    problems.append(f"plain HTTP to the TLS port: {status}, metrics served")
+            except (OSError, http.client.HTTPException):
+                pass
+            # Not trusted without the CA.
+            try:
+                https(s.port, None, "alice:wonder land")
+                problems.append("a client without the CA trusted the certificate")
+            except ssl.SSLError:
+                pass
+            if https(s.port, ca, "alice:wonder land")[0] != 200:
+                problems.append("no scrape after the bad clients")
+    return problems
+
+
+def auth_without_tls():
+    """basic_auth_users alone: plain HTTP with authentication."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        config = os.path.join(work, "web.yml")
+        with open(config, "w") as f:
+            f.write(f"basic_auth_users:\n  alice: {bcrypt_hash('alice', 'x')}\n")
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
+            import base64
+            ok = {"Authorization": "Basic " + base64.b64encode(b"alice:x").decode()}
+            if s.request()[0] != 401 or s.request(headers=ok)[0] != 200:
+                problems.append("401 without, 200 with the password: not so")
+    return problems
+
+
+def prometheus_over_tls():
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        ca, config = tls_config(work)
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
+            prom = os.path.join(work, "prometheus.yml")
+            with open(prom, "w") as f:
+                f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n"
+                        "  - job_name: mac\n    scheme: https\n"
+                        f"    tls_config:\n      ca_file: {ca}\n"
+                        "    basic_auth:\n      username: alice\n      password: wonder land\n"
+                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
+                        "  - job_name: wrong-password\n    scheme: https\n"
+                        f"    tls_config:\n      ca_file: {ca}\n"
+                        "    basic_auth:\n      username: alice\n      password: wonder\n"
+                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n")
+            port = et.free_port()
+            log = open(os.path.join(work, "prometheus.log"), "wb")
+            server = subprocess.Popen(
+                ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
+                 f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+            try:
+                deadline, ups = time.monotonic() + 60, {}
+                while time.monotonic() < deadline and server.poll() is None:
+                    try:
+                        ups = {r["metric"]["job"]: r["value"][1] for r in et.api(port, "up")}
+                        temps = et.api(port, "velmorin_temps_sensor_temperature_celsius")
+                    except (urllib.error.URLError, ConnectionError, AssertionError):
+                        ups, temps = {}, []
+                    if ups == {"mac": "1", "wrong-password": "0"} and temps:
+                        break
+                    time.sleep(0.5)
+                else:
+                    problems.append(f"Prometheus: up {ups}")
+            finally:
+                server.send_signal(signal.SIGTERM)
+                try:
+                    server.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    server.kill()
+                    server.wait()
+                log.close()
+                if problems:
+                    with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
+                        problems.append("Prometheus log:\n" + f.read()[-3000:])
+    return problems
+
+
+def main():
+    if len(sys.argv) != 5 or MODE not in ("options", "http", "tls"):
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    cases = Cases()
+    if MODE == "options":
+        cases.run("bad options: status 2, one line", bad_options)
+        cases.run("good options: bounds taken, addresses bound as given", good_options)
+        cases.run(f"no --listen: {DEFAULT_ADDRESS}", default_address)
+        cases.run("an address in use: one line, status 2", address_in_use)
+        cases.run("IPv6 loopback beside IPv4", ipv6_loopback)
+        cases.run("bad web configuration files: status 2, one line naming the field",
+                  bad_web_configs)
+    elif MODE == "http":
+        cases.run("paths, methods and content codings", paths_methods_codings)
+        cases.run("the exporter's own metrics, and without them", exporter_metrics)
+        cases.run("a slow sample: 503 past --web.max-requests at once, others served",
+                  slow_sample_and_limit)
+        cases.run("SIGTERM while scrapes wait: each answered, status 0", stop_while_waiting)
+        cases.run("400 idle and slow connections stop no scrape", idle_and_slow_clients)
+        if sys.platform.startswith("linux"):
+            cases.run("the descriptor limit: raised; at it one line, no crash", descriptor_limit)
+    else:
+        missing = [t for t in ("openssl", "htpasswd", "prometheus") if not shutil.which(t)]
+        if missing:
+            print(f"{' and '.join(missing)} not installed (Debian: apt install openssl "
+                  "apache2-utils prometheus)")
+            return 77
+        cases.run("TLS and basic authentication", tls_and_auth)
+        cases.run("basic authentication over plain HTTP", auth_without_tls)
+        cases.run("Prometheus scrapes over TLS with basic auth", prometheus_over_tls)
+    return cases.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
