@@ -37,6 +37,7 @@ int main(int argc, char **argv) {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP); // a reload: the plugin restarted, the server kept
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   CollectorSettings settings;
@@ -69,7 +70,11 @@ int main(int argc, char **argv) {
                options.listen.c_str(), ports.empty() ? -1 : ports[0]);
 
   int signal_number = 0;
-  while (sigwait(&stop_signals, &signal_number) != 0) {
+  while (sigwait(&stop_signals, &signal_number) != 0 || signal_number == SIGHUP) {
+    if (signal_number == SIGHUP) {
+      collector->reload();
+      signal_number = 0;
+    }
   }
   exposer.reset();
   collector->stop();
