@@ -716,10 +716,14 @@ def kept_families():
                     {"system_w": 6.5}, [dict(SENSOR, c=50.25), dict(twin, c=51), dict(SENSOR, c=52)])
     b = reply_line([dict(GROUP, id="soc", n=1)], [{"name": "Fan 2", "rpm": 900, "max": 5000}], None,
                    [dict(SENSOR, name="PMU tdie1", source="hid", group="soc")])
+    # As many of each as b, one name changed at a time: a sensor's, a group's, a fan's.
+    d = b.replace("PMU tdie1", "PMU tdie2")
+    e = d.replace('"id":"soc"', '"id":"ssd"')
+    f = e.replace("Fan 2", "Fan 3")
     # Members in another order, integers where numbers stand: still a reply.
     c = '{"sensors":[{"c":42,"source":"smc","group":"cpu-p","name":"Tp01"}],"power":{},' \
         '"fans":[],"groups":[],"ok":true}'
-    replies = [a, a2, b, a, c]
+    replies = [a, a2, b, d, e, f, a, c]
     problems = []
     with fake({"replies": replies}) as e:
         for n, line in enumerate(replies, 1):
@@ -766,7 +770,8 @@ def sanitized():
 
 def peak_memory():
     """Lines up to the limit that a parse could blow up: the exporter's peak resident memory
-    stays under 32 MiB (not measured in the sanitizer build, whose allocator keeps memory)."""
+    stays under 16 MiB, half its bound of 32 MiB (a parse into a document takes 24 MiB for
+    the nested arrays). Not measured in the sanitizer build, whose allocator keeps memory."""
     if sanitized():
         return []
     room = LIMIT - 1 - len(reply_line())
@@ -783,7 +788,7 @@ def peak_memory():
             e.scrape()
             with open(f"/proc/{e.proc.pid}/status") as f:
                 peak = int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
-        return [f"{what}: peak memory {peak} KiB"] if peak >= 32 * 1024 else []
+        return [f"{what}: peak memory {peak} KiB"] if peak >= 16 * 1024 else []
 
     return in_parallel(one, lines.items())
 
@@ -975,7 +980,7 @@ def main():
         cases.run("families kept between replies of changing sensors", kept_families)
         cases.run("output nobody asked for: a protocol fault", unasked_output)
         cases.run("the line limit, exactly", line_limit)
-        cases.run("peak memory under 32 MiB for lines up to the limit", peak_memory)
+        cases.run("peak memory under 16 MiB for lines up to the limit", peak_memory)
         cases.run("a plugin's left children: killed with it, a crash seen at once", left_children)
         cases.run("SIGHUP restarts the plugin, the server goes on", reload)
         cases.run("the back-off stops at 30 s", backoff_ceiling)
