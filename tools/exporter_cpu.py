@@ -44,7 +44,8 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FLOORS = {"civetweb": ("civetweb.cpp", ["c++", "-O2"], ["-lcivetweb-cpp", "-lcivetweb", "-lpthread"]),
+FLOORS = {"civetweb": ("civetweb.cpp", ["c++", "-O2"],
+                        ["-lcivetweb-cpp", "-lcivetweb", "-lpthread"]),
           "microhttpd": ("microhttpd.c", ["cc", "-O2"], ["-lmicrohttpd", "-lpthread"])}
 
 

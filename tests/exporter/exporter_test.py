@@ -675,20 +675,22 @@ def down_for(e, reason):
 def bad_replies():
     """Lines that are no reply document, each the plugin's first answer: not served."""
     twice_ok = reply_line().replace('"ok":true', '"ok":true,"ok":true')
+    unlisted = "with a member the protocol does not have"
     cases = [
-        (reply_line(sensors=[dict(SENSOR, x=1)]), "a sensor with a member the protocol does not have"),
-        (reply_line()[:-1] + ',"error":"x"}', "the reply with a member the protocol does not have"),
-        ('{"ok":false,"error":"unknown command"}', "the reply with a member the protocol does not have"),
+        (reply_line(sensors=[dict(SENSOR, x=1)]), f"a sensor {unlisted}"),
+        (reply_line()[:-1] + ',"error":"x"}', f"the reply {unlisted}"),
+        ('{"ok":false,"error":"unknown command"}', f"the reply {unlisted}"),
         (reply_line().replace('"ok":true', '"ok":false'), 'a reply with "ok" false'),
         (reply_line(groups=[dict(GROUP, n=-2)]), 'a group\'s "n" has the wrong type'),
         (reply_line(groups=[dict(GROUP, n=1.5)]), 'a group\'s "n" has the wrong type'),
-        (reply_line(groups=[{k: v for k, v in GROUP.items() if k != "note"}]), 'a group without "note"'),
+        (reply_line(groups=[{k: v for k, v in GROUP.items() if k != "note"}]),
+         'a group without "note"'),
         (reply_line(fans=[{"name": "Fan 1", "min": 0}]), 'a fan without "rpm"'),
         (reply_line(sensors=[dict(SENSOR, c="hot")]), 'a sensor\'s "c" has the wrong type'),
         (reply_line(sensors=[dict(SENSOR, group=1)]), 'a sensor\'s "group" has the wrong type'),
         (reply_line(sensors=[1]), "a sensor is not an object"),
         (reply_line(sensors=[[SENSOR]]), "a sensor is not an object"),
-        (reply_line(power={"system_w": 1, "other": 2}), "the power with a member the protocol does not have"),
+        (reply_line(power={"system_w": 1, "other": 2}), f"the power {unlisted}"),
         (reply_line(power={"system_w": {}}), 'the power\'s "system_w" has the wrong type'),
         (twice_ok, 'the reply with "ok" twice'),
         ('{"ok":true,"groups":[],"fans":[],"sensors":[]}', 'the reply without "power"'),
@@ -713,7 +715,8 @@ def kept_families():
     a = reply_line([GROUP], [{"name": "Fan 1", "rpm": 1200, "min": 0}], {"system_w": 5.5},
                    [SENSOR, twin, dict(SENSOR, c=41)])
     a2 = reply_line([dict(GROUP, avg=50.25, max=52)], [{"name": "Fan 1", "rpm": 1300, "min": 0}],
-                    {"system_w": 6.5}, [dict(SENSOR, c=50.25), dict(twin, c=51), dict(SENSOR, c=52)])
+                    {"system_w": 6.5},
+                    [dict(SENSOR, c=50.25), dict(twin, c=51), dict(SENSOR, c=52)])
     b = reply_line([dict(GROUP, id="soc", n=1)], [{"name": "Fan 2", "rpm": 900, "max": 5000}], None,
                    [dict(SENSOR, name="PMU tdie1", source="hid", group="soc")])
     # As many of each as b, one name changed at a time: a sensor's, a group's, a fan's.
@@ -943,8 +946,8 @@ def concurrent_scrapes():
 
 
 def main():
-    if len(sys.argv) != 5 or MODE not in ("metrics", "promtool", "prometheus", "faults", "contained",
-                                          "leaks"):
+    modes = ("metrics", "promtool", "prometheus", "faults", "contained", "leaks")
+    if len(sys.argv) != 5 or MODE not in modes:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
     needs = {"promtool": "promtool", "prometheus": "prometheus"}.get(MODE)
