@@ -12,8 +12,8 @@ using prometheus::MetricType;
 
 namespace {
 
-// The events of nlohmann-json's SAX parser, each returning false to stop the parse; a
-// reader overrides those it takes and sets STOPPED's reason for the rest.
+// The events of nlohmann-json's SAX parser, each returning false to stop the parse with the
+// reason in WHY. A line that is not JSON, or more than one value, is a parse error.
 class Reader : public nlohmann::json_sax<json> {
 public:
   explicit Reader(std::string &why) : why_(why) {}
@@ -184,10 +184,7 @@ public:
   }
 
   bool start_object(std::size_t /*elements*/) override {
-    if (shape_ == nullptr && !in_array_) {
-      if (done_) {
-        return stop("a line that is not JSON");
-      }
+    if (shape_ == nullptr) {
       return enter(&REPLY);
     }
     if (in_array_) {
@@ -210,7 +207,6 @@ public:
     }
     if (shape_ == &REPLY) {
       shape_ = nullptr;
-      done_ = true;
       return ok_ ? true : stop("a reply with \"ok\" false");
     }
     bool element = shape_ != &POWER;
@@ -320,7 +316,6 @@ private:
   bool in_array_ = false;        // in the array of the reply's member ARRAY_
   int array_ = -1;
   bool ok_ = false;
-  bool done_ = false;
 };
 
 MetricFamily gauge(const char *name, const char *help) {
