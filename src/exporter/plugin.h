@@ -34,7 +34,7 @@ const char *fault_word(Fault fault);
 // floats of 39 digits and a sign; system_w 1000.00. Twice that, rounded to a power of two,
 // leaves room for longer names or notes in a later release and keeps the buffer and its
 // parse far below the exporter's memory bound.
-constexpr size_t PLUGIN_MAX_LINE = 256 * 1024;
+constexpr size_t PLUGIN_MAX_LINE = size_t{256} * 1024;
 
 // Starts PATH with the exporter's environment and reads its first line within TIMEOUT
 // seconds. Fault::none with the running process and that line; otherwise Fault::start with
