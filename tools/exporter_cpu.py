@@ -1,80 +1,255 @@
 #!/usr/bin/env python3
-"""CPU time the exporter spends per scrape, its own process only (the plugin, its child, is not
-counted: its share is the plugin's CPU time per sample), and the exporter's peak memory.
+"""CPU time per scrape, side by side in one run: the exporter's own process, the plugin (its
+child) as the exporter drives it, the HTTP floor (the exporter's first scrape served again by a
+static handler of an HTTP library) and node_exporter's hwmon collector per exposed sample; and
+the exporter's peak memory. With --callgrind, the exporter's instructions per scrape instead.
 
-The exporter is started on 127.0.0.1 (any free port) with this environment, scraped once,
-then SCRAPES times in a row over one HTTP connection kept open, as Prometheus keeps it (with
+Each program is started on 127.0.0.1 (any free port) with this environment, scraped once, then
+SCRAPES times in a row over one HTTP connection kept open, as Prometheus keeps it (with
 --new-connections, one connection each; with --gzip asking for the compressed text, as
-Prometheus asks); the exporter's user and system
-time (from /proc/PID/stat) before and after, divided by the scrapes, is printed in
-microseconds, with the peak resident memory (VmHWM) after the scrapes. Linux only (/proc).
+Prometheus asks; the floor and node_exporter are left out with --gzip). A program's user and
+system time (from /proc/PID/stat) before and after, divided by the scrapes, is printed in
+microseconds; the exporter's and the floor's are also divided by the samples of the exporter's
+scrape, node_exporter's by those of its own. R runs of each, one after the other in turn.
+Linux only (/proc).
+
+EXPORTER is any build of velmorin-temps-exporter (it takes --listen ADDRESS:PORT and writes
+", port N" on standard error). --floor names the HTTP library whose static handler is the
+floor: civetweb or microhttpd (the sources in tools/http_floor/, built here with the system's
+compiler), or a program of your own that takes a file of bytes to serve at /metrics and writes
+"port N" on standard error. --node-exporter names node_exporter's program (Debian's
+prometheus-node-exporter by default); where the machine has no hwmon sensors its hwmon
+collector exposes none, and its default collectors are measured in its place, as said.
+
+--callgrind runs the exporter under valgrind's callgrind twice, with FEW and then SCRAPES
+scrapes over one connection, and prints the difference of their instructions divided by the
+difference of the scrapes, in all and in the functions named by --symbol (inclusive, from
+callgrind_annotate); the callgrind files stay in --keep DIR when given.
 
 usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R] [--new-connections] [--gzip]
+                       [--floor LIBRARY|PROGRAM] [--node-exporter PROGRAM]
+                       [--callgrind [--few N] [--symbol TEXT]... [--keep DIR]]
 """
 import argparse
 import http.client
 import os
 import re
+import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.request
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+FLOORS = {"civetweb": ("civetweb.cpp", ["c++", "-O2"],
+                        ["-lcivetweb-cpp", "-lcivetweb", "-lpthread"]),
+          "microhttpd": ("microhttpd.c", ["cc", "-O2"], ["-lmicrohttpd", "-lpthread"])}
+
 
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     tick = os.sysconf("SC_CLK_TCK")
-    return int(fields[11]) / tick, int(fields[12]) / tick  # utime, stime
+    return int(fields[11]) / tick + int(fields[12]) / tick  # utime + stime
+
+
+def user_system(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    tick = os.sysconf("SC_CLK_TCK")
+    return int(fields[11]) / tick, int(fields[12]) / tick
 
 
 def peak_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
 
+# The exporter names the port it was given on standard error.
+START_LINE = rb"serving http://127\.0\.0\.1:(\d+)/metrics\n"
 
-def one_run(exporter, scrapes, new_connections, gzip):
-    with tempfile.TemporaryFile() as err:
-        proc = subprocess.Popen([exporter, "--listen", "127.0.0.1:0"], stderr=err,
-                                stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-        try:
-            port = None
-            for _ in range(500):
-                err.seek(0)
-                m = re.search(rb"serving http://127\.0\.0\.1:(\d+)/metrics\n", err.read())
+
+def children(pid):
+    out = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children") as f:
+            out += [int(p) for p in f.read().split()]
+    return out
+
+
+def exposed_samples(body):
+    return sum(1 for line in body.decode("utf-8", "replace").split("\n")
+               if line and not line.startswith("#"))
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    """A program that serves /metrics on 127.0.0.1; PORT_RE finds its port on standard error
+    (None: PORT is given)."""
+
+    def __init__(self, argv, port_re=None, port=None, wait=15):
+        self.err = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(argv, stderr=self.err, stdout=subprocess.DEVNULL,
+                                     stdin=subprocess.DEVNULL)
+        self.port = port
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            if self.port is None:
+                self.err.seek(0)
+                m = re.search(port_re, self.err.read())
                 if m:
-                    port = int(m.group(1))
-                    break
-                time.sleep(0.01)
-            if port is None:
-                sys.exit("exporter_cpu: the exporter did not start")
-            url = f"http://127.0.0.1:{port}/metrics"
-            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+                    self.port = int(m.group(1))
+            if self.port is not None and self.answers():
+                return
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        self.stop()
+        sys.exit(f"exporter_cpu: {argv[0]} did not start")
 
-            headers = {"Accept-Encoding": "gzip"} if gzip else {}
+    def answers(self):
+        try:
+            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                return True
+        except OSError:
+            return False
 
-            def scrape():
-                if new_connections:
-                    request = urllib.request.Request(url, headers=headers)
-                    return urllib.request.urlopen(request, timeout=10).read()
-                connection.request("GET", "/metrics", headers=headers)
-                response = connection.getresponse()
-                if response.status != 200:
-                    sys.exit(f"exporter_cpu: /metrics answered {response.status}")
-                return response.read()
+    def scraper(self, new_connections, gzip):
+        headers = {"Accept-Encoding": "gzip"} if gzip else {}
+        url = f"http://127.0.0.1:{self.port}/metrics"
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
 
-            size = len(scrape())
-            user0, system0 = cpu_seconds(proc.pid)
-            for _ in range(scrapes):
-                scrape()
-            user1, system1 = cpu_seconds(proc.pid)
-            connection.close()
-            return user1 - user0, system1 - system0, peak_kib(proc.pid), size
-        finally:
-            proc.send_signal(signal.SIGTERM)
-            proc.wait(timeout=10)
+        def scrape():
+            if new_connections:
+                request = urllib.request.Request(url, headers=headers)
+                return urllib.request.urlopen(request, timeout=60).read()
+            connection.request("GET", "/metrics", headers=headers)
+            response = connection.getresponse()
+            if response.status != 200:
+                sys.exit(f"exporter_cpu: /metrics answered {response.status}")
+            return response.read()
+
+        return scrape
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.err.close()
+
+
+def exporter_run(exporter, scrapes, new_connections, gzip):
+    """(exporter user, system, plugin seconds, peak KiB, body of the first scrape)."""
+    server = Server([exporter, "--listen", "127.0.0.1:0"], START_LINE)
+    try:
+        scrape = server.scraper(new_connections, gzip)
+        body = scrape()
+        plugins = children(server.proc.pid)
+        user0, system0 = user_system(server.proc.pid)
+        plugin0 = sum(cpu_seconds(p) for p in plugins)
+        for _ in range(scrapes):
+            scrape()
+        user1, system1 = user_system(server.proc.pid)
+        if children(server.proc.pid) != plugins:
+            sys.exit("exporter_cpu: the plugin was restarted during the scrapes")
+        plugin1 = sum(cpu_seconds(p) for p in plugins)
+        return user1 - user0, system1 - system0, plugin1 - plugin0, peak_kib(server.proc.pid), body
+    finally:
+        server.stop()
+
+
+def timed_scrapes(server, scrapes):
+    """(CPU seconds of SCRAPES scrapes over one connection, the last body)."""
+    scrape = server.scraper(False, False)
+    body = scrape()
+    before = cpu_seconds(server.proc.pid)
+    for _ in range(scrapes):
+        body = scrape()
+    return cpu_seconds(server.proc.pid) - before, body
+
+
+def build_floor(floor, work):
+    if floor not in FLOORS:
+        return os.path.abspath(floor)
+    source, compiler, libraries = FLOORS[floor]
+    program = os.path.join(work, "floor-" + floor)
+    subprocess.run([*compiler, os.path.join(HERE, "http_floor", source), "-o", program,
+                    *libraries], check=True)
+    return program
+
+
+def node_exporter_argv(program, port, collectors):
+    return [program, f"--web.listen-address=127.0.0.1:{port}", "--web.disable-exporter-metrics",
+            *collectors]
+
+
+def choose_node_collectors(program):
+    """hwmon alone where it exposes sensors; else node_exporter's default collectors."""
+    hwmon = ["--collector.disable-defaults", "--collector.hwmon"]
+    port = free_port()
+    server = Server(node_exporter_argv(program, port, hwmon), port=port)
+    try:
+        body = server.scraper(False, False)()
+    finally:
+        server.stop()
+    if re.search(rb"^node_hwmon_temp_celsius", body, re.M):
+        return hwmon, "hwmon collector"
+    return [], "default collectors (this machine has no hwmon sensors: hwmon exposes none)"
+
+
+def callgrind_ir(exporter, scrapes, work, name, symbols):
+    """Instructions of the exporter's whole run with SCRAPES scrapes: (total, {symbol: n})."""
+    out = os.path.join(work, name)
+    server = Server(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", exporter,
+                     "--listen", "127.0.0.1:0"], START_LINE, wait=300)
+    try:
+        scrape = server.scraper(False, False)
+        for _ in range(scrapes):
+            scrape()
+    finally:
+        server.stop()
+    with open(out) as f:
+        total = int(re.search(r"^(?:summary|totals): (\d+)", f.read(), re.M).group(1))
+    annotate = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
+                              capture_output=True, text=True, check=True).stdout
+    found = {}
+    for symbol in symbols:
+        for line in annotate.split("\n"):
+            m = re.match(r"\s*([\d,]+) \(.*?\)\s+\S*?:(.*)$", line)
+            if m and symbol in m.group(2):
+                found[symbol] = int(m.group(1).replace(",", ""))
+                break
+    return total, found
+
+
+def callgrind(args):
+    work = args.keep or tempfile.mkdtemp()
+    os.makedirs(work, exist_ok=True)
+    few_total, few = callgrind_ir(args.exporter, args.few, work, f"callgrind.{args.few}",
+                                  args.symbol)
+    many_total, many = callgrind_ir(args.exporter, args.scrapes, work,
+                                    f"callgrind.{args.scrapes}", args.symbol)
+    n = args.scrapes - args.few
+    print(f"instructions per scrape ({args.scrapes} scrapes against {args.few}, one connection): "
+          f"{(many_total - few_total) / n:,.0f}")
+    for symbol in args.symbol:
+        if symbol in many:
+            print(f"  {symbol}: {(many[symbol] - few.get(symbol, 0)) / n:,.0f}")
+        else:
+            print(f"  {symbol}: not found")
+    if not args.keep:
+        shutil.rmtree(work)
 
 
 def main():
@@ -84,19 +259,69 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--new-connections", action="store_true")
     parser.add_argument("--gzip", action="store_true")
+    parser.add_argument("--floor", default="civetweb")
+    parser.add_argument("--node-exporter", default=shutil.which("prometheus-node-exporter") or
+                        shutil.which("node_exporter"))
+    parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--few", type=int, default=100)
+    parser.add_argument("--symbol", action="append", default=[])
+    parser.add_argument("--keep")
     args = parser.parse_args()
-    user = system = 0.0
-    peak = size = 0
-    for _ in range(args.runs):
-        u, s, p, size = one_run(args.exporter, args.scrapes, args.new_connections, args.gzip)
-        user, system, peak = user + u, system + s, max(peak, p)
+    if args.callgrind:
+        return callgrind(args)
+
+    with tempfile.TemporaryDirectory() as work:
+        floor = None if args.gzip else build_floor(args.floor, work)
+        node, node_what = (None, None)
+        if args.node_exporter and not args.gzip:
+            node, node_what = choose_node_collectors(args.node_exporter)
+        user = system = plugin = floor_cpu = node_cpu = 0.0
+        peak = node_samples = 0
+        body = b""
+        for _ in range(args.runs):
+            u, s, p, k, body = exporter_run(args.exporter, args.scrapes, args.new_connections,
+                                            args.gzip)
+            user, system, plugin, peak = user + u, system + s, plugin + p, max(peak, k)
+            if floor:
+                path = os.path.join(work, "body")
+                with open(path, "wb") as f:
+                    f.write(body)
+                server = Server([floor, path], rb"port (\d+)\n")
+                try:
+                    cpu, served = timed_scrapes(server, args.scrapes)
+                finally:
+                    server.stop()
+                if served != body:
+                    sys.exit("exporter_cpu: the floor serves other bytes")
+                floor_cpu += cpu
+            if node is not None:
+                port = free_port()
+                server = Server(node_exporter_argv(args.node_exporter, port, node), port=port)
+                try:
+                    cpu, served = timed_scrapes(server, args.scrapes)
+                finally:
+                    server.stop()
+                node_cpu += cpu
+                node_samples = exposed_samples(served)
     n = args.scrapes * args.runs
     how = "a new connection each" if args.new_connections else "one connection"
     how += ", gzip" if args.gzip else ""
-    print(f"{(user + system) / n * 1e6:.0f} us per scrape, {how} (user {user / n * 1e6:.0f} us, "
-          f"system {system / n * 1e6:.0f} us), {args.runs} runs of {args.scrapes} scrapes; "
-          f"peak memory {peak} KiB; {size} bytes a scrape")
+    samples = exposed_samples(body) if not args.gzip else 0
+    per = f", {(user + system) / n / samples * 1e6:.2f} us per exposed sample" if samples else ""
+    print(f"{args.runs} runs of {args.scrapes} scrapes, {how}; {len(body)} bytes a scrape"
+          + (f", {samples} samples" if samples else ""))
+    print(f"exporter: {(user + system) / n * 1e6:.0f} us per scrape (user {user / n * 1e6:.0f} "
+          f"us, system {system / n * 1e6:.0f} us){per}; peak memory {peak} KiB")
+    print(f"plugin, as the exporter drives it: {plugin / n * 1e6:.0f} us per sample")
+    if floor:
+        print(f"HTTP floor ({args.floor}, the same bytes from a static handler): "
+              f"{floor_cpu / n * 1e6:.0f} us per scrape")
+    if node is not None:
+        print(f"node_exporter, {node_what}: {node_cpu / n * 1e6:.0f} us per scrape, "
+              f"{node_samples} samples, {node_cpu / n / node_samples * 1e6:.2f} us per exposed "
+              f"sample")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

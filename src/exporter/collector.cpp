@@ -1,7 +1,5 @@
 #include "collector.h"
 
-#include "reply.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,22 +27,23 @@ Collector::Collector(CollectorSettings settings) : settings_(std::move(settings)
 
 Collector::~Collector() { stop(); }
 
-int Collector::launch(std::string &why) const {
+Fault Collector::launch(std::string &why) const {
   std::string line;
-  if (!plugin_start(plugin_, settings_.plugin, settings_.start_timeout, line, why)) {
-    return 0;
+  Fault fault = plugin_start(plugin_, settings_.plugin, settings_.start_timeout, line, why);
+  if (fault != Fault::none) {
+    return fault;
   }
   if (!read_handshake(line, version_, why)) {
     std::string how;
     plugin_kill(plugin_, how);
-    return 0;
+    return Fault::start;
   }
-  return 1;
+  return Fault::none;
 }
 
 int Collector::start(std::string &why) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return launch(why);
+  return launch(why) == Fault::none;
 }
 
 void Collector::stop() {
@@ -52,9 +51,22 @@ void Collector::stop() {
   plugin_quit(plugin_, 1.0);
 }
 
+void Collector::reload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  plugin_quit(plugin_, 1.0);
+  restarts_++;
+  std::string why;
+  Fault fault = launch(why);
+  if (fault != Fault::none) {
+    failed(fault, "the plugin did not start again on reload: " + why);
+    return;
+  }
+  std::fprintf(stderr, "velmorin-temps-exporter: reloaded: the plugin started again\n");
+}
+
 // One more failure in a row: the plugin is gone, and the wait before the next start doubles,
-// from the first back-off up to the ceiling.
-void Collector::failed(const std::string &why) const {
+// from the first back-off up to the ceiling. FAULT names the kind of failure.
+void Collector::failed(Fault /*fault*/, const std::string &why) const {
   failures_++;
   consecutive_++;
   backoff_ = std::min(settings_.first_backoff * std::pow(2.0, consecutive_ - 1),
@@ -71,23 +83,28 @@ std::vector<MetricFamily> Collector::Collect() const {
   if (plugin_.pid < 0 && Clock::now() >= next_start_) {
     restarts_++;
     std::string why;
-    if (!launch(why)) {
-      failed("the plugin did not start again: " + why);
+    Fault fault = launch(why);
+    if (fault != Fault::none) {
+      failed(fault, "the plugin did not start again: " + why);
     }
   }
   if (plugin_.pid >= 0) {
     Clock::time_point begin = Clock::now();
     std::string line;
     std::string why;
-    if (plugin_request(plugin_, "sample\n", settings_.sample_timeout, line, why) &&
-        reply_families(line, families, why)) {
+    Fault fault = plugin_request(plugin_, "sample\n", settings_.sample_timeout, line, why);
+    if (fault == Fault::none && !readings_.update(line, why)) {
+      fault = Fault::garbage;
+    }
+    if (fault == Fault::none) {
       up_ = true;
       consecutive_ = 0;
       backoff_ = 0;
+      readings_.append_to(families);
     } else {
       std::string how;
       plugin_kill(plugin_, how);
-      failed("sample failed: " + why + (how.empty() ? "" : " (the plugin " + how + ")"));
+      failed(fault, "sample failed: " + why + (how.empty() ? "" : " (the plugin " + how + ")"));
     }
     duration_ = std::chrono::duration<double>(Clock::now() - begin).count();
   }

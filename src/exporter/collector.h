@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plugin.h"
+#include "reply.h"
 
 #include <chrono>
 #include <mutex>
@@ -30,18 +31,22 @@ public:
   int start(std::string &why);
   // Sends quit and reaps the plugin.
   void stop();
+  // Restarts the plugin as a reload does: quit, reaped, started again; a start that fails is
+  // a failure like any other, and the scrapes go on.
+  void reload();
 
   std::vector<prometheus::MetricFamily> Collect() const override;
 
 private:
   using Clock = std::chrono::steady_clock;
-  int launch(std::string &why) const;
-  void failed(const std::string &why) const;
+  Fault launch(std::string &why) const;
+  void failed(Fault fault, const std::string &why) const;
 
   CollectorSettings settings_;
   mutable std::mutex mutex_;
   mutable PluginProcess plugin_;
   mutable std::string version_;
+  mutable ReplyFamilies readings_; // the last good reply's, kept for the next
   mutable bool up_ = false;
   mutable double restarts_ = 0;
   mutable double failures_ = 0;

@@ -70,6 +70,7 @@ int main(int argc, char **argv) {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP); // a reload: the plugin restarted, the server kept
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   // Each held connection is a descriptor: as many as the hard limit allows.
@@ -120,7 +121,11 @@ int main(int argc, char **argv) {
   }
 
   int signal_number = 0;
-  while (sigwait(&stop_signals, &signal_number) != 0) {
+  while (sigwait(&stop_signals, &signal_number) != 0 || signal_number == SIGHUP) {
+    if (signal_number == SIGHUP) {
+      collector->reload();
+      signal_number = 0;
+    }
   }
   server.stop();
   collector->stop();

@@ -1,5 +1,6 @@
 #include "plugin.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -59,58 +60,105 @@ std::string status_text(int status) {
   return "stopped";
 }
 
+// Whether the plugin itself has ended, without reaping it: until it is reaped its pid stays
+// the id of its process group, and the group stays the exporter's to kill.
+bool leader_ended(pid_t pid) {
+  siginfo_t info;
+  std::memset(&info, 0, sizeof info);
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// How often a wait for output looks whether the plugin has ended: a process it started may
+// hold its output open after it, so that the output never ends.
+constexpr int LEADER_CHECK_MS = 50;
+
 // Reads up to and including the next line feed before DEADLINE. The line goes into LINE
-// without its line feed; anything after it means the plugin wrote more than one line.
-int read_line(PluginProcess &plugin, Clock::time_point deadline, std::string &line,
-              std::string &why) {
+// without its line feed; anything after it means the plugin wrote more than one line. No more
+// than PLUGIN_MAX_LINE bytes are ever held.
+Fault read_line(PluginProcess &plugin, Clock::time_point deadline, std::string &line,
+                std::string &why) {
+  size_t searched = 0;
   for (;;) {
-    size_t end = plugin.pending.find('\n');
+    size_t end = plugin.pending.find('\n', searched);
     if (end != std::string::npos) {
       if (end + 1 != plugin.pending.size()) {
         why = "more than one line for one command";
-        return 0;
+        return Fault::protocol;
       }
       plugin.pending.pop_back();
       line.swap(plugin.pending);
       plugin.pending.clear();
-      return 1;
+      return Fault::none;
     }
-    if (plugin.pending.size() > PLUGIN_MAX_LINE) {
+    searched = plugin.pending.size();
+    if (searched >= PLUGIN_MAX_LINE) {
       why = "a line longer than " + std::to_string(PLUGIN_MAX_LINE) + " bytes";
-      return 0;
+      return Fault::garbage;
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       why = "no answer within the time limit";
-      return 0;
+      return Fault::hang;
     }
     pollfd p = {plugin.from, POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(left.count()));
+    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), LEADER_CHECK_MS)));
     if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       why = errno_text("poll", errno);
-      return 0;
+      return Fault::crash;
     }
     if (ready == 0) {
+      if (leader_ended(plugin.pid)) {
+        why = "the plugin ended, its output held open by a process it started";
+        return Fault::crash;
+      }
       continue; // the deadline is checked above
     }
     char buffer[65536];
-    ssize_t got = read(plugin.from, buffer, sizeof buffer);
+    size_t room = std::min(sizeof buffer, PLUGIN_MAX_LINE - plugin.pending.size());
+    ssize_t got = read(plugin.from, buffer, room);
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) {
         continue;
       }
       why = errno_text("read", errno);
-      return 0;
+      return Fault::crash;
     }
     if (got == 0) {
       why = plugin.pending.empty() ? "end of output" : "end of output within a line";
-      return 0;
+      return Fault::crash;
     }
     plugin.pending.append(buffer, static_cast<size_t>(got));
   }
+}
+
+// Output the plugin wrote after its last answer: nothing asked for it. Its output ending
+// there is a crash between two commands.
+Fault unasked_output(PluginProcess &plugin, std::string &why) {
+  pollfd p = {plugin.from, POLLIN, 0};
+  int ready = 0;
+  while ((ready = poll(&p, 1, 0)) < 0 && errno == EINTR) {
+  }
+  if (ready < 0) {
+    why = errno_text("poll", errno);
+    return Fault::crash;
+  }
+  if (ready == 0) {
+    return Fault::none;
+  }
+  char byte = 0;
+  ssize_t got = 0;
+  while ((got = read(plugin.from, &byte, 1)) < 0 && errno == EINTR) {
+  }
+  if (got > 0) {
+    why = "output that answers no command";
+    return Fault::protocol;
+  }
+  why = got == 0 ? "end of output" : errno_text("read", errno);
+  return Fault::crash;
 }
 
 Clock::time_point after(double seconds) {
@@ -120,19 +168,31 @@ Clock::time_point after(double seconds) {
 
 } // namespace
 
-int plugin_start(PluginProcess &plugin, const std::string &path, double timeout, std::string &line,
-                 std::string &why) {
+const char *fault_word(Fault fault) {
+  switch (fault) {
+  case Fault::none: return "none";
+  case Fault::start: return "start";
+  case Fault::crash: return "crash";
+  case Fault::hang: return "hang";
+  case Fault::garbage: return "garbage";
+  case Fault::protocol: return "protocol";
+  }
+  return "none";
+}
+
+Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
+                   std::string &line, std::string &why) {
   int in[2];
   int out[2];
   if (!cloexec_pipe(in)) {
     why = errno_text("pipe", errno);
-    return 0;
+    return Fault::start;
   }
   if (!cloexec_pipe(out)) {
     why = errno_text("pipe", errno);
     close(in[0]);
     close(in[1]);
-    return 0;
+    return Fault::start;
   }
 
   posix_spawn_file_actions_t actions;
@@ -163,8 +223,11 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
   }
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes,
-                           spawn_flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own (its id the plugin's pid), so that whatever it starts is
+  // killed with it; nor does a terminal's ^C reach it but through the exporter's quit.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, spawn_flags | POSIX_SPAWN_SETSIGMASK |
+                                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string program = path;
   char *argv[] = {program.data(), nullptr};
@@ -178,7 +241,7 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
     close(in[1]);
     close(out[0]);
     why = std::strerror(error);
-    return 0;
+    return Fault::start;
   }
 
   plugin.pid = pid;
@@ -189,22 +252,22 @@ int plugin_start(PluginProcess &plugin, const std::string &path, double timeout,
   int flags = fcntl(plugin.to, F_GETFL);
   if (flags < 0 || fcntl(plugin.to, F_SETFL, flags | O_NONBLOCK) != 0) {
     why = errno_text("fcntl", errno);
-  } else if (read_line(plugin, after(timeout), line, why)) {
-    return 1;
+  } else if (read_line(plugin, after(timeout), line, why) == Fault::none) {
+    return Fault::none;
   }
   std::string how;
   plugin_kill(plugin, how);
   if (!how.empty()) {
     why += " (the plugin " + how + ")";
   }
-  return 0;
+  return Fault::start;
 }
 
-int plugin_request(PluginProcess &plugin, const char *command, double timeout, std::string &line,
-                   std::string &why) {
-  if (!plugin.pending.empty()) {
-    why = "output that answers no command";
-    return 0;
+Fault plugin_request(PluginProcess &plugin, const char *command, double timeout, std::string &line,
+                     std::string &why) {
+  Fault fault = unasked_output(plugin, why);
+  if (fault != Fault::none) {
+    return fault;
   }
   size_t length = std::strlen(command);
   size_t done = 0;
@@ -215,7 +278,7 @@ int plugin_request(PluginProcess &plugin, const char *command, double timeout, s
         continue;
       }
       why = errno_text("write", errno);
-      return 0;
+      return Fault::crash;
     }
     done += static_cast<size_t>(wrote);
   }
@@ -225,22 +288,17 @@ int plugin_request(PluginProcess &plugin, const char *command, double timeout, s
 void plugin_kill(PluginProcess &plugin, std::string &how) {
   how.clear();
   if (plugin.pid > 0) {
+    // Not reaped yet, so the group's id is still this plugin's: nobody else can have it. A
+    // plugin whose output has just ended may be on its way out already (a crash closes its
+    // output as it ends), and then its own end is what reaping tells, not the kill.
+    kill(-plugin.pid, SIGKILL);
     int status = 0;
-    pid_t ended = waitpid(plugin.pid, &status, WNOHANG);
-    if (ended == plugin.pid) {
-      how = status_text(status);
-    } else if (ended == 0) {
-      // Still running, so the pid is still this child's: nobody else can have it. A plugin
-      // whose output has just ended may be on its way out already (a crash closes its output
-      // as it ends), and then its own end is what reaping tells, not the kill.
-      kill(plugin.pid, SIGKILL);
-      while ((ended = waitpid(plugin.pid, &status, 0)) < 0 && errno == EINTR) {
-      }
-      if (ended == plugin.pid && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-        how = status_text(status);
-      }
+    pid_t ended = 0;
+    while ((ended = waitpid(plugin.pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    // ended < 0: no such child any more (reaped elsewhere), so nothing to signal.
+    if (ended == plugin.pid && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+      how = status_text(status);
+    }
   }
   plugin.pid = -1;
   close_fd(plugin.to);
@@ -257,13 +315,7 @@ void plugin_quit(PluginProcess &plugin, double grace) {
   (void)wrote;
   close_fd(plugin.to);
   Clock::time_point deadline = after(grace);
-  while (Clock::now() < deadline) {
-    int status = 0;
-    pid_t ended = waitpid(plugin.pid, &status, WNOHANG);
-    if (ended == plugin.pid || (ended < 0 && errno != EINTR)) {
-      plugin.pid = -1;
-      break;
-    }
+  while (Clock::now() < deadline && !leader_ended(plugin.pid)) {
     usleep(10000);
   }
   std::string how;

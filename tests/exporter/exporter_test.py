@@ -15,8 +15,12 @@ usage: exporter_test.py MODE EXPORTER PLUGIN REPO_ROOT
               still answers, the plugin comes back after its back-off, which doubles while
               it cannot start; a plugin that cannot be started at all ends the exporter with
               status 2 and one line
-  leaks       200 scrapes, 20 at once, on one plugin process: no descriptor and no child
-              more afterwards
+  contained   a fake plugin (fake_plugin.py) that lies: bad replies, output nobody asked for,
+              lines at and over the limit, lines that could blow up the parse (peak memory);
+              a plugin that leaves a child behind; SIGHUP's restart; the back-off's ceiling
+  leaks       200 scrapes, 20 at once, on one plugin process, the exporter holding an
+              inherited descriptor: no descriptor and no child more afterwards, and the
+              plugin holds only its three
 
 Exit status 77 (skipped) when promtool or prometheus is not installed for its mode.
 """
@@ -59,7 +63,8 @@ def profiles():
 class Exporter:
     """One exporter on 127.0.0.1, any free port; its standard error goes to a file."""
 
-    def __init__(self, args=(), machine=None, simulate=None, extra_env=None, preexec=None):
+    def __init__(self, args=(), machine=None, simulate=None, extra_env=None, preexec=None,
+                 pass_fds=()):
         self.work = tempfile.TemporaryDirectory()
         self.err_path = os.path.join(self.work.name, "stderr")
         env = plugin_env(machine, simulate)
@@ -67,7 +72,8 @@ class Exporter:
         with open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen([EXPORTER, "--listen", "127.0.0.1:0", *args],
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=err, env=env, preexec_fn=preexec)
+                                         stderr=err, env=env, preexec_fn=preexec,
+                                         pass_fds=pass_fds)
         self.port = None
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
@@ -465,10 +471,12 @@ def simulated(kind):
             problems.append(f"children {first} before, {e.children()} after the restart")
         if len(e.fds(fds)) != len(fds):
             problems.append(f"descriptors {fds} before the failure, {e.fds()} after the restart")
+        # The whole line: a hang's end is the exporter's own kill, which tells nothing.
         reason = {"crash": "end of output (the plugin killed by signal 6)",
                   "hang": "no answer within the time limit",
                   "garbage": "a line that is not JSON"}[kind]
-        if f"sample failed: " not in e.stderr() or reason not in e.stderr():
+        reason = f"sample failed: {reason}; next start in 0.5 s\n"
+        if reason not in e.stderr():
             problems.append(f"no line with the failure's reason ({reason!r}) on standard error: "
                             f"{e.stderr()!r}")
     return problems
@@ -485,7 +493,7 @@ def ignore_signals():
 def inherited_ignores():
     """An exporter started with signals ignored (a shell's background job ignores SIGINT and
     SIGQUIT; some supervisors ignore SIGCHLD) still sees a crash as one, and its plugin starts
-    with none of them ignored."""
+    with none of them ignored, nor SIGPIPE."""
     problems = []
     with Exporter(["--sample-timeout", "0.5"], machine=profiles()[0], simulate="crash",
                   preexec=ignore_signals) as e:
@@ -493,7 +501,8 @@ def inherited_ignores():
         children = e.children()
         with open(f"/proc/{children[0]}/status") as f:
             ignored = int(re.search(r"^SigIgn:\s*([0-9a-f]+)$", f.read(), re.M).group(1), 16)
-        kept = [s.name for s in IGNORED if ignored & (1 << (s - 1))]
+        # SIGPIPE too, which the exporter itself ignores.
+        kept = [s.name for s in IGNORED + (signal.SIGPIPE,) if ignored & (1 << (s - 1))]
         if kept:
             problems.append(f"the plugin starts with {kept} ignored")
         e.scrape()
@@ -505,17 +514,24 @@ def inherited_ignores():
     return problems
 
 
+def breakable(work, plugin):
+    """A wrapper of PLUGIN in WORK that exits at once with status 3 while the file BROKEN is
+    there: (wrapper, broken)."""
+    broken = os.path.join(work, "broken")
+    wrapper = os.path.join(work, "plugin")
+    with open(wrapper, "w") as f:
+        f.write(f'#!/bin/sh\n[ -e "{broken}" ] && exit 3\nexec "{plugin}" "$@"\n')
+    os.chmod(wrapper, 0o755)
+    return wrapper, broken
+
+
 def growing_backoff():
     """A plugin killed from outside, then unable to start: each failed start doubles the
     wait (0.5, 1, 2 s), no start in between; once it can start, readings return, and the
     next failure waits 0.5 s again."""
     problems = []
     with tempfile.TemporaryDirectory() as work:
-        broken = os.path.join(work, "broken")
-        wrapper = os.path.join(work, "plugin")
-        with open(wrapper, "w") as f:
-            f.write(f'#!/bin/sh\n[ -e "{broken}" ] && exit 3\nexec "{PLUGIN}" "$@"\n')
-        os.chmod(wrapper, 0o755)
+        wrapper, broken = breakable(work, PLUGIN)
         with Exporter(["--plugin", wrapper], machine=profiles()[0]) as e:
             if value(samples(e.scrape()), PREFIX + "up") != "1":
                 return ["not up at first"]
@@ -564,6 +580,14 @@ def cannot_start():
             f.write('#!/bin/sh\necho \'{"velmorin_plugin":2,"kind":"temperatures","version":"9"}\'\n'
                     'exec cat\n')
         os.chmod(wrong, 0o755)
+        kinds = []
+        for kind, member in (("fans", '"kind":"fans",'), ("none", "")):
+            path = os.path.join(work, f"kind-{kind}")
+            with open(path, "w") as f:
+                f.write(f'#!/bin/sh\necho \'{{"velmorin_plugin":1,{member}"version":"1.0"}}\'\n'
+                        'exec cat\n')
+            os.chmod(path, 0o755)
+            kinds.append((path, 'not of kind "temperatures"'))
         silent = os.path.join(work, "silent")
         with open(silent, "w") as f:
             f.write("#!/bin/sh\nexec sleep 30\n")
@@ -571,7 +595,7 @@ def cannot_start():
         cases = [(os.path.join(work, "no-such-plugin"), "No such file or directory"),
                  (shutil.which("true") or "/bin/true", "end of output"),
                  (wrong, "protocol 1"),
-                 (silent, "time limit")]
+                 (silent, "time limit")] + kinds
         for path, reason in cases:
             begin = time.monotonic()
             r = subprocess.run([EXPORTER, "--plugin", path, "--listen", "127.0.0.1:0"],
@@ -597,6 +621,289 @@ def cannot_start():
     return problems
 
 
+# --- contained: a plugin that lies, leaves children, floods; reload ----------------------
+
+FAKE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_plugin.py")
+GROUP = {"id": "cpu-p", "label": "CPU performance cores", "note": "SMC Tp* keys", "avg": 40.5,
+         "max": 41, "n": 2}
+SENSOR = {"name": "Tp01", "group": "cpu-p", "source": "smc", "c": 40.5}
+LIMIT = 256 * 1024  # the longest line the exporter takes, its line feed included
+
+
+def reply_line(groups=(), fans=(), power=None, sensors=()):
+    return json.dumps({"ok": True, "groups": list(groups), "fans": list(fans),
+                       "power": power or {}, "sensors": list(sensors)},
+                      separators=(",", ":"), ensure_ascii=False)
+
+
+def fake_env(work, config):
+    path = os.path.join(work, "fake.json")
+    with open(path, "w") as f:
+        json.dump(config, f)
+    return {"VT_FAKE_PLUGIN": path}
+
+
+def fake(config, args=(), **kwargs):
+    """An exporter whose plugin is fake_plugin.py, told CONFIG."""
+    work = tempfile.TemporaryDirectory()
+    try:
+        e = Exporter(["--plugin", FAKE, *args], extra_env=fake_env(work.name, config), **kwargs)
+    except BaseException:
+        work.cleanup()
+        raise
+    e.fake_work = work  # removed with the exporter
+    return e
+
+
+def in_parallel(function, cases):
+    """FUNCTION(*case) for each case, five at a time (each exporter takes 2 s to stop)."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=5) as pool:
+        return [p for problems in pool.map(lambda c: function(*c), cases) for p in problems]
+
+
+def down_for(e, reason):
+    """This scrape's sample failed for REASON: down, no readings, told on standard error."""
+    got = samples(e.scrape())
+    problems = health_problems(got, {"up": "0", "sample_failures_total": "1"}, reason)
+    if has_readings(got):
+        problems.append(f"{reason}: readings served")
+    if f"sample failed: {reason}" not in e.stderr():
+        problems.append(f"{reason}: not on standard error: {e.stderr()!r}")
+    return problems
+
+
+def bad_replies():
+    """Lines that are no reply document, each the plugin's first answer: not served."""
+    twice_ok = reply_line().replace('"ok":true', '"ok":true,"ok":true')
+    unlisted = "with a member the protocol does not have"
+    cases = [
+        (reply_line(sensors=[dict(SENSOR, x=1)]), f"a sensor {unlisted}"),
+        (reply_line()[:-1] + ',"error":"x"}', f"the reply {unlisted}"),
+        ('{"ok":false,"error":"unknown command"}', f"the reply {unlisted}"),
+        (reply_line().replace('"ok":true', '"ok":false'), 'a reply with "ok" false'),
+        (reply_line(groups=[dict(GROUP, n=-2)]), 'a group\'s "n" has the wrong type'),
+        (reply_line(groups=[dict(GROUP, n=1.5)]), 'a group\'s "n" has the wrong type'),
+        (reply_line(groups=[{k: v for k, v in GROUP.items() if k != "note"}]),
+         'a group without "note"'),
+        (reply_line(fans=[{"name": "Fan 1", "min": 0}]), 'a fan without "rpm"'),
+        (reply_line(sensors=[dict(SENSOR, c="hot")]), 'a sensor\'s "c" has the wrong type'),
+        (reply_line(sensors=[dict(SENSOR, group=1)]), 'a sensor\'s "group" has the wrong type'),
+        (reply_line(sensors=[1]), "a sensor is not an object"),
+        (reply_line(sensors=[[SENSOR]]), "a sensor is not an object"),
+        (reply_line(power={"system_w": 1, "other": 2}), f"the power {unlisted}"),
+        (reply_line(power={"system_w": {}}), 'the power\'s "system_w" has the wrong type'),
+        (twice_ok, 'the reply with "ok" twice'),
+        ('{"ok":true,"groups":[],"fans":[],"sensors":[]}', 'the reply without "power"'),
+        ("[" * 100000, "the reply is not an object"),
+        ("7", "the reply is not an object"),
+        (reply_line() + " x", "a line that is not JSON"),
+        (reply_line(sensors=[dict(SENSOR, name="\udcff")]), "a line that is not JSON"),  # byte 0xFF
+    ]
+
+    def one(line, reason):
+        with fake({"replies": [line]}) as e:
+            return [f"{line[:60]!r}: {p}" for p in down_for(e, reason)]
+
+    return in_parallel(one, cases)
+
+
+def kept_families():
+    """Replies whose sensors, groups and fans change from one to the next, and back: each
+    scrape is its own reply, nothing of the one before. An SMC key and an HID service of one
+    name count their occurrences apart."""
+    twin = dict(SENSOR, source="hid", group=None)
+    a = reply_line([GROUP], [{"name": "Fan 1", "rpm": 1200, "min": 0}], {"system_w": 5.5},
+                   [SENSOR, twin, dict(SENSOR, c=41)])
+    a2 = reply_line([dict(GROUP, avg=50.25, max=52)], [{"name": "Fan 1", "rpm": 1300, "min": 0}],
+                    {"system_w": 6.5},
+                    [dict(SENSOR, c=50.25), dict(twin, c=51), dict(SENSOR, c=52)])
+    b = reply_line([dict(GROUP, id="soc", n=1)], [{"name": "Fan 2", "rpm": 900, "max": 5000}], None,
+                   [dict(SENSOR, name="PMU tdie1", source="hid", group="soc")])
+    # As many of each as b, one name changed at a time: a sensor's, a group's, a fan's.
+    d = b.replace("PMU tdie1", "PMU tdie2")
+    e = d.replace('"id":"soc"', '"id":"ssd"')
+    f = e.replace("Fan 2", "Fan 3")
+    # Members in another order, integers where numbers stand: still a reply.
+    c = '{"sensors":[{"c":42,"source":"smc","group":"cpu-p","name":"Tp01"}],"power":{},' \
+        '"fans":[],"groups":[],"ok":true}'
+    replies = [a, a2, b, d, e, f, a, c]
+    problems = []
+    with fake({"replies": replies}) as e:
+        for n, line in enumerate(replies, 1):
+            problems += [f"reply {n}: {p}" for p in
+                         compare_scrape(samples(e.scrape()), json.loads(line), {"version": "1.0"})]
+    return problems
+
+
+def unasked_output():
+    """Output between two commands, a line too many or a part of one, is a protocol fault:
+    the plugin killed, nothing of it served."""
+    problems = []
+    extra = reply_line(sensors=[dict(SENSOR, c=99)]) + "\n"
+    for text in (extra, "{"):
+        with fake({"replies": [reply_line(sensors=[SENSOR])], "unasked": [0.2, text]}) as e:
+            if value(samples(e.scrape()), PREFIX + "up") != "1":
+                problems.append(f"{text!r}: the first scrape is not up")
+            time.sleep(0.5)
+            problems += [f"{text!r}: {p}" for p in down_for(e, "output that answers no command")]
+    return problems
+
+
+def padded_reply(length):
+    """A good reply of LENGTH bytes with its line feed, a long sensor name making it up."""
+    short = reply_line(sensors=[dict(SENSOR, name="")])
+    return reply_line(sensors=[dict(SENSOR, name="x" * (length - 1 - len(short)))])
+
+
+def line_limit():
+    """A line of exactly the limit is taken, one byte longer is not."""
+    problems = []
+    with fake({"replies": [padded_reply(LIMIT)]}) as e:
+        if value(samples(e.scrape()), PREFIX + "up") != "1":
+            problems.append(f"a reply of {LIMIT} bytes is not taken")
+    with fake({"replies": [padded_reply(LIMIT + 1)]}) as e:
+        problems += down_for(e, f"a line longer than {LIMIT} bytes")
+    return problems
+
+
+def sanitized():
+    with open(EXPORTER, "rb") as f:
+        return b"AddressSanitizer" in f.read()
+
+
+def peak_memory():
+    """Lines up to the limit that a parse could blow up: the exporter's peak resident memory
+    stays under 16 MiB, half its bound of 32 MiB (a parse into a document takes 24 MiB for
+    the nested arrays). Not measured in the sanitizer build, whose allocator keeps memory."""
+    if sanitized():
+        return []
+    room = LIMIT - 1 - len(reply_line())
+    sensor = json.dumps(dict(SENSOR, name="a"), separators=(",", ":"))
+    many = reply_line(sensors=[dict(SENSOR, name="a")] * (room // (len(sensor) + 1)))
+    lines = {"empty objects": reply_line()[:-2] + ",".join(["{}"] * (room // 3)) + "]}",
+             "nested arrays": "[" * (LIMIT - 1),
+             "nested objects": '{"ok":' * ((LIMIT - 1) // 6),
+             "sensors up to the limit": many,
+             "one long name": padded_reply(LIMIT)}
+
+    def one(what, line):
+        with fake({"replies": [line]}) as e:
+            e.scrape()
+            with open(f"/proc/{e.proc.pid}/status") as f:
+                peak = int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
+        return [f"{what}: peak memory {peak} KiB"] if peak >= 16 * 1024 else []
+
+    return in_parallel(one, lines.items())
+
+
+def group_of(pgid):
+    """The live processes of process group PGID."""
+    out = []
+    for stat in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            with open(stat) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid and fields[0] != "Z":
+            out.append(int(stat.split("/")[2]))
+    return out
+
+
+def left_children():
+    """A plugin that starts a process holding its output: a crash is seen at once, not after
+    the time limit, and a hang after it; both end the process it started."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        wrapper = os.path.join(work, "plugin")
+        with open(wrapper, "w") as f:
+            f.write(f'#!/bin/sh\nsleep 60 &\nexec "{PLUGIN}" "$@"\n')
+        os.chmod(wrapper, 0o755)
+        for kind, least, most, reason in (
+                ("crash", 0, 1, "the plugin ended, its output held open by a process it started "
+                                "(the plugin killed by signal 6)"),
+                ("hang", 2, 3, "no answer within the time limit")):
+            with Exporter(["--plugin", wrapper, "--sample-timeout", "2"], machine=profiles()[0],
+                          simulate=kind) as e:
+                e.scrape()
+                e.scrape()
+                leader = e.children()[0]
+                if len(group_of(leader)) != 2:
+                    problems.append(f"{kind}: group {group_of(leader)}, not the plugin and sleep")
+                _, took = timed_scrape(e)
+                if not least <= took < most:
+                    problems.append(f"{kind}: the failed scrape took {took:.2f} s")
+                if f"sample failed: {reason}; next start" not in e.stderr():
+                    problems.append(f"{kind}: {e.stderr()!r}")
+                if group_of(leader):
+                    problems.append(f"{kind}: {group_of(leader)} left of the plugin's group")
+                    for pid in group_of(leader):
+                        os.kill(pid, signal.SIGKILL)
+    return problems
+
+
+def reload():
+    """SIGHUP: the plugin is told to quit and started again, the server goes on; a plugin that
+    cannot start on a reload leaves the exporter serving, down, until it starts again."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        log = os.path.join(work, "log")
+        wrapper, broken = breakable(work, FAKE)
+        config = {"replies": [reply_line(sensors=[SENSOR])], "log": log}
+        with Exporter(["--plugin", wrapper], extra_env=fake_env(work, config)) as e:
+            e.scrape()
+            first = e.children()
+            e.proc.send_signal(signal.SIGHUP)
+            deadline = time.monotonic() + 5
+            while "reloaded" not in e.stderr() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(log) as f:
+                commands = f.read().split("\n")
+            if f"{first[0]} quit" not in commands:
+                problems.append(f"the plugin {first} was not told to quit: {commands}")
+            got = samples(e.scrape())
+            if value(got, PREFIX + "up") != "1" or not has_readings(got) or \
+                    len(e.children()) != 1 or e.children() == first:
+                problems.append(f"after the reload: children {first}, then {e.children()}, up "
+                                f"{value(got, PREFIX + 'up')}")
+            open(broken, "w").close()
+            e.proc.send_signal(signal.SIGHUP)
+            deadline = time.monotonic() + 5
+            while "on reload" not in e.stderr() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            got = samples(e.scrape())
+            if value(got, PREFIX + "up") != "0" or e.children():
+                problems.append(f"a reload that cannot start the plugin: up "
+                                f"{value(got, PREFIX + 'up')}, children {e.children()}")
+            os.unlink(broken)
+            time.sleep(0.6)
+            if value(samples(e.scrape()), PREFIX + "up") != "1":
+                problems.append("the plugin did not come back after a failed reload")
+    return problems
+
+
+def backoff_ceiling():
+    """A plugin that never starts again: the wait doubles from 0.5 s up to 30 s and no more."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        wrapper, broken = breakable(work, PLUGIN)
+        with Exporter(["--plugin", wrapper], machine=profiles()[0]) as e:
+            e.scrape()
+            open(broken, "w").close()
+            for pid in e.children():
+                os.kill(pid, signal.SIGKILL)
+            seen, deadline = [], time.monotonic() + 45  # starts at 0.5, 1.5, ... 15.5, 31.5 s
+            while time.monotonic() < deadline and len(seen) < 7:
+                backoff = value(samples(e.scrape()), PREFIX + "restart_backoff_seconds")
+                if not seen or seen[-1] != backoff:
+                    seen.append(backoff)
+                time.sleep(0.2)
+            want = ["0.5", "1", "2", "4", "8", "16", "30"]
+            if seen != want:
+                problems.append(f"the back-off went {seen}, expected {want}")
+    return problems
+
+
 # --- leaks ---------------------------------------------------------------------------------
 
 def concurrent_scrapes():
@@ -604,7 +911,13 @@ def concurrent_scrapes():
     machine = os.path.join(ROOT, "profiles", "macbook-air-m2.profile")
     _, reply = once(machine)
     names = {(s["source"], s["name"]) for s in reply["sensors"]}
-    with Exporter(machine=machine) as e:
+    # A descriptor the exporter inherits without close-on-exec stays the exporter's.
+    inherited = os.open(os.devnull, os.O_RDONLY)
+    try:
+        e = Exporter(machine=machine, pass_fds=(inherited,))
+    finally:
+        os.close(inherited)
+    with e:
         e.scrape()
         fds, children = e.fds(), e.children()
 
@@ -633,7 +946,8 @@ def concurrent_scrapes():
 
 
 def main():
-    if len(sys.argv) != 5 or MODE not in ("metrics", "promtool", "prometheus", "faults", "leaks"):
+    modes = ("metrics", "promtool", "prometheus", "faults", "contained", "leaks")
+    if len(sys.argv) != 5 or MODE not in modes:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
     needs = {"promtool": "promtool", "prometheus": "prometheus"}.get(MODE)
@@ -664,6 +978,15 @@ def main():
         cases.run("killed plugin, failing starts: the back-off doubles", growing_backoff)
         cases.run("a plugin that cannot be started, an address in use: status 2, one line",
                   cannot_start)
+    elif MODE == "contained":
+        cases.run("bad replies: not served, the reason told", bad_replies)
+        cases.run("families kept between replies of changing sensors", kept_families)
+        cases.run("output nobody asked for: a protocol fault", unasked_output)
+        cases.run("the line limit, exactly", line_limit)
+        cases.run("peak memory under 16 MiB for lines up to the limit", peak_memory)
+        cases.run("a plugin's left children: killed with it, a crash seen at once", left_children)
+        cases.run("SIGHUP restarts the plugin, the server goes on", reload)
+        cases.run("the back-off stops at 30 s", backoff_ceiling)
     else:
         cases.run("200 scrapes, 20 at once: one plugin, no leaks", concurrent_scrapes)
     return cases.finish()
