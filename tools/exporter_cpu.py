@@ -14,7 +14,7 @@ scrape, node_exporter's by those of its own. R runs of each, one after the other
 Linux only (/proc).
 
 EXPORTER is any build of velmorin-temps-exporter (it takes --listen ADDRESS:PORT and writes
-", port N" on standard error). --floor names the HTTP library whose static handler is the
+"serving http://127.0.0.1:N/metrics" on standard error). --floor names the HTTP library whose static handler is the
 floor: civetweb or microhttpd (the sources in tools/http_floor/, built here with the system's
 compiler), or a program of your own that takes a file of bytes to serve at /metrics and writes
 "port N" on standard error. --node-exporter names node_exporter's program (Debian's
@@ -259,7 +259,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--new-connections", action="store_true")
     parser.add_argument("--gzip", action="store_true")
-    parser.add_argument("--floor", default="civetweb")
+    parser.add_argument("--floor", default="microhttpd")
     parser.add_argument("--node-exporter", default=shutil.which("prometheus-node-exporter") or
                         shutil.which("node_exporter"))
     parser.add_argument("--callgrind", action="store_true")

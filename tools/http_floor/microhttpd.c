@@ -1,6 +1,7 @@
 /* The HTTP floor of a libmicrohttpd exporter: the bytes of the file given, served at /metrics
    by a static handler from one response made at start. Prints "port N" on standard error,
-   serves until SIGTERM. Set the daemon's flags to the exporter's when they differ.
+   serves until SIGTERM. The daemon's flags and connection memory are the exporter's
+   (src/exporter/server.cpp), without the hand-off of each scrape to a worker.
    Built by tools/exporter_cpu.py --floor microhttpd: cc -O2 microhttpd.c -lmicrohttpd */
 #include <arpa/inet.h>
 #include <microhttpd.h>
@@ -42,8 +43,9 @@ int main(int argc, char **argv) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   struct MHD_Daemon *daemon =
-      MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, NULL, NULL, answer,
-                       NULL, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_END);
+      MHD_start_daemon(MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG, 0, NULL,
+                       NULL, answer, NULL, MHD_OPTION_SOCK_ADDR, &address,
+                       MHD_OPTION_CONNECTION_MEMORY_LIMIT, (size_t)64 * 1024, MHD_OPTION_END);
   if (daemon == NULL)
     return 1;
   fprintf(stderr, "port %d\n", MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT)->port);
