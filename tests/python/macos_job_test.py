@@ -138,9 +138,9 @@ def exporter_steps(macos):
 
 
 def brew_steps():
-    spec = importlib.util.spec_from_file_location("mac_summary", SUMMARY)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    summary = importlib.util.spec_from_file_location("mac_summary", SUMMARY)
+    module = importlib.util.module_from_spec(summary)
+    summary.loader.exec_module(module)
     return module.BREW_STEPS
 
 
