@@ -18,6 +18,7 @@ uint32_t nMachineValues;
 char machineNames[MAX_NAME_BYTES];
 uint32_t nMachineNameBytes;
 char machineFile[1024];
+MachineText machineTexts[MACHINE_NAMES];
 
 // Open addressing over twice as many slots as keys; a slot holds key index + 1, 0 when empty.
 constexpr uint32_t KEY_SLOT_BITS = 15;
@@ -36,6 +37,7 @@ void machine_clear(void) {
   nMachineValues = 0;
   nMachineNameBytes = 0;
   machineFile[0] = '\0';
+  memset(machineTexts, 0, sizeof machineTexts);
   memset(keySlots, 0, sizeof keySlots);
 }
 
