@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 using prometheus::ClientMetric;
@@ -21,6 +22,38 @@ MetricFamily one(const char *name, const char *help, MetricType type, double val
     metric.gauge.value = value;
   }
   return MetricFamily{name, help, type, {metric}};
+}
+
+// Why a sample or a restart failed, as velmorin_temps_sample_failures_total's reason label
+// tells it; each is served from the start, at 0.
+constexpr const char *FAILURE_REASONS[] = {"crash", "hang", "garbage", "protocol", "start"};
+static_assert(sizeof FAILURE_REASONS / sizeof FAILURE_REASONS[0] == 5, "Collector::failures_");
+
+// The reason of a failed sample, from what the plugin's pipe and the reply's reading said: the
+// plugin ended or its pipe broke (crash), it did not answer in time (hang), it wrote a line
+// that is no JSON (garbage), or JSON that is no reply, or lines no command asked for (protocol).
+const char *sample_reason(const std::string &why) {
+  auto starts = [&why](const char *text) { return why.rfind(text, 0) == 0; };
+  if (why == "no answer within the time limit") {
+    return "hang";
+  }
+  if (starts("end of output") || starts("write: ") || starts("read: ") || starts("poll: ")) {
+    return "crash";
+  }
+  if (why == "a line that is not JSON" || starts("a line longer than")) {
+    return "garbage";
+  }
+  return "protocol";
+}
+
+// The sensors of a reply's families: the series of its sensor family, none without one.
+double sensor_count(const std::vector<MetricFamily> &families) {
+  for (const MetricFamily &family : families) {
+    if (family.name == "velmorin_temps_sensor_temperature_celsius") {
+      return static_cast<double>(family.metric.size());
+    }
+  }
+  return 0;
 }
 
 } // namespace
@@ -54,8 +87,12 @@ void Collector::stop() {
 
 // One more failure in a row: the plugin is gone, and the wait before the next start doubles,
 // from the first back-off up to the ceiling.
-void Collector::failed(const std::string &why) const {
-  failures_++;
+void Collector::failed(const char *reason, const std::string &why) const {
+  for (size_t i = 0; i < failures_.size(); i++) {
+    if (std::strcmp(reason, FAILURE_REASONS[i]) == 0) {
+      failures_[i]++;
+    }
+  }
   consecutive_++;
   backoff_ = std::min(settings_.first_backoff * std::pow(2.0, consecutive_ - 1),
                       settings_.longest_backoff);
@@ -72,7 +109,7 @@ std::vector<MetricFamily> Collector::Collect() const {
     restarts_++;
     std::string why;
     if (!launch(why)) {
-      failed("the plugin did not start again: " + why);
+      failed("start", "the plugin did not start again: " + why);
     }
   }
   if (plugin_.pid >= 0) {
@@ -84,10 +121,15 @@ std::vector<MetricFamily> Collector::Collect() const {
       up_ = true;
       consecutive_ = 0;
       backoff_ = 0;
+      sensors_ = sensor_count(families);
+      last_success_ =
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     } else {
       std::string how;
       plugin_kill(plugin_, how);
-      failed("sample failed: " + why + (how.empty() ? "" : " (the plugin " + how + ")"));
+      failed(sample_reason(why),
+             "sample failed: " + why + (how.empty() ? "" : " (the plugin " + how + ")"));
     }
     duration_ = std::chrono::duration<double>(Clock::now() - begin).count();
   }
@@ -97,8 +139,28 @@ std::vector<MetricFamily> Collector::Collect() const {
                          MetricType::Gauge, up_ ? 1 : 0));
   families.push_back(one("velmorin_temps_plugin_restarts_total",
                          "Plugin starts after the first one", MetricType::Counter, restarts_));
-  families.push_back(one("velmorin_temps_sample_failures_total", "Samples and restarts that failed",
-                         MetricType::Counter, failures_));
+  MetricFamily failures{"velmorin_temps_sample_failures_total",
+                        "Samples and restarts that failed, by reason: crash (the plugin ended), "
+                        "hang (no answer in time), garbage (a line that is no JSON), protocol "
+                        "(JSON that is no reply, or output no command asked for), start (a "
+                        "restart that failed)",
+                        MetricType::Counter,
+                        {}};
+  for (size_t i = 0; i < failures_.size(); i++) {
+    ClientMetric metric;
+    metric.label.push_back({"reason", FAILURE_REASONS[i]});
+    metric.counter.value = failures_[i];
+    failures.metric.push_back(std::move(metric));
+  }
+  families.push_back(std::move(failures));
+  if (sensors_ >= 0) {
+    families.push_back(one("velmorin_temps_sensors",
+                           "Sensors in the last good reply; 0 for a machine without any",
+                           MetricType::Gauge, sensors_));
+  }
+  families.push_back(one("velmorin_temps_last_success_timestamp_seconds",
+                         "Unix time of the last good sample; 0 before the first", MetricType::Gauge,
+                         last_success_));
   families.push_back(one("velmorin_temps_sample_duration_seconds",
                          "Time the last sample attempt took", MetricType::Gauge, duration_));
   families.push_back(one("velmorin_temps_restart_backoff_seconds",

@@ -5,6 +5,7 @@
 
 #include "plugin.h"
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <prometheus/collectable.h>
@@ -36,7 +37,7 @@ public:
 private:
   using Clock = std::chrono::steady_clock;
   int launch(std::string &why) const;
-  void failed(const std::string &why) const;
+  void failed(const char *reason, const std::string &why) const;
 
   CollectorSettings settings_;
   mutable std::mutex mutex_;
@@ -44,7 +45,9 @@ private:
   mutable std::string version_;
   mutable bool up_ = false;
   mutable double restarts_ = 0;
-  mutable double failures_ = 0;
+  mutable std::array<double, 5> failures_{}; // by reason, in the order of FAILURE_REASONS
+  mutable double sensors_ = -1;              // in the last good reply; -1 before the first
+  mutable double last_success_ = 0;          // unix time of the last good sample, seconds
   mutable double duration_ = 0;
   mutable int consecutive_ = 0;
   mutable double backoff_ = 0;
