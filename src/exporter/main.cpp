@@ -1,6 +1,10 @@
 // velmorin-temps-exporter: the plugin as a child process, its samples as Prometheus metrics.
+#include "build_info.h"
 #include "collector.h"
+#include "info.h"
+#include "machine.h"
 #include "options.h"
+#include "process.h"
 
 #include "version.h"
 
@@ -64,6 +68,25 @@ int main(int argc, char **argv) {
     return 2;
   }
   exposer->RegisterCollectable(collector);
+  // Which Mac this is and what the exporter is, read once; then the process figures, a
+  // Collectable of their own. The server keeps weak references: these live until the end.
+  std::string machine_why;
+  auto machine = machine_labels(machine_why);
+  if (!machine_why.empty()) {
+    std::fprintf(stderr, "velmorin-temps-exporter: the machine's names cannot be read: %s\n",
+                 machine_why.c_str());
+  }
+  std::vector<std::shared_ptr<prometheus::Collectable>> own = {
+      std::make_shared<InfoCollector>("velmorin_temps_machine_info",
+                                      "1, with the Mac's model identifier, chip and macOS version",
+                                      machine),
+      std::make_shared<InfoCollector>("velmorin_temps_build_info",
+                                      "1, with the exporter's version, commit and compiler",
+                                      build_labels()),
+      std::make_shared<ProcessCollector>()};
+  for (const auto &collectable : own) {
+    exposer->RegisterCollectable(collectable);
+  }
   std::vector<int> ports = exposer->GetListeningPorts();
   std::fprintf(stderr, "velmorin-temps-exporter: serving /metrics on %s, port %d\n",
                options.listen.c_str(), ports.empty() ? -1 : ports[0]);
