@@ -45,12 +45,6 @@ RULES_TEST = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.
 AGENT = os.path.join(ROOT, "examples", "prometheus", "agent.yml")
 DASHBOARD = os.path.join(ROOT, "examples", "grafana", "velmorin-temps.json")
 JOB = "mac-temperatures"
-# Metrics the exporter may not serve yet on every branch: a check that needs one the exporter
-# lacks is skipped, and says which; any other missing series fails.
-NEWER_METRICS = ("velmorin_temps_machine_info", "velmorin_temps_build_info",
-                 "velmorin_temps_sensors", "velmorin_temps_last_success_timestamp_seconds",
-                 "process_start_time_seconds")
-SKIPPED = []
 
 
 def load_yaml(path):
@@ -193,15 +187,6 @@ def wait_for(what, check, seconds):
     raise AssertionError(f"not within {seconds} s: {what}")
 
 
-def served(exporter, metric):
-    return re.search(rf"^{re.escape(metric)}[{{ ]", exporter.scrape(), re.M) is not None
-
-
-def skip(problem_free_message):
-    SKIPPED.append(problem_free_message)
-    print(f"skip {problem_free_message}")
-
-
 def derived_profile(source, work, name, pattern, value):
     """SOURCE with every reading of the lines matching PATTERN (an smc key's data, a hid
     service's values) replaced by VALUE; its machine lines kept."""
@@ -284,23 +269,20 @@ def alertmanager_end_to_end(ex):
             print(f"     hot alert at Alertmanager after {time.monotonic() - start:.1f} s")
             if got[0]["labels"].get("severity") != "warning" or not got[0]["annotations"].get("summary"):
                 problems.append(f"hot alert without its severity or summary: {got[0]}")
-            # Both Macs are scraped and evaluated together: had the cool one been hot, it
-            # would be firing by now too.
+            # Both Macs are scraped every 2 s and evaluated every second: had the cool one been
+            # hot, it would be pending or firing within two scrapes more.
+            time.sleep(4)
             if arrived("VelmorinTempsMacHot", cool_target):
                 problems.append(f"the cool Mac's hot alert reached Alertmanager ({cool_target})")
             pending = [a for a in prom.query('ALERTS{alertname="VelmorinTempsMacHot"}')
                        if a["metric"].get("instance") == cool_target]
             if pending:
                 problems.append(f"the cool Mac's hot alert is {pending[0]['metric']['alertstate']}")
-            if served(exporters[0], "velmorin_temps_machine_info"):
-                basis = {r["metric"]["instance"]: r["metric"]["basis"]
-                         for r in prom.query("velmorin_temps:cpu_temperature_group:info")}
-                if basis != {hot_target: "die", cool_target: "cores"}:
-                    problems.append(f"CPU groups chosen by chip: {basis}, not die for the "
-                                    "M4 Max and cores for the M2")
-            else:
-                skip("the chip's choice end to end: the exporter serves no "
-                     "velmorin_temps_machine_info")
+            basis = {r["metric"]["instance"]: r["metric"]["basis"]
+                     for r in prom.query("velmorin_temps:cpu_temperature_group:info")}
+            if basis != {hot_target: "die", cool_target: "cores"}:
+                problems.append(f"CPU groups chosen by chip: {basis}, not die for the "
+                                "M4 Max and cores for the M2")
 
             start = time.monotonic()
             exporters[1].proc.kill()
@@ -371,7 +353,6 @@ def dashboard_queries(ex):
             # As Grafana writes "All" of a multi-value variable for =~: the values regex-escaped.
             every = "(" + "|".join(re.escape(i).replace("\\", "\\\\") for i in instance.values()) + ")"
             now = time.time()
-            scraped = {n: e.scrape() for n, e in exporters.items()}
             for title, expr, instant in targets:
                 q = expr.replace("$instance", every).replace("$__rate_interval", "30s")
                 if "$" in q:
@@ -381,11 +362,7 @@ def dashboard_queries(ex):
                 got = {r["metric"].get("instance") for r in result}
                 # The fans are the M4 Max's; the M2 is fanless.
                 want = {instance["m4max"]} if "fan_" in q else set(instance.values())
-                missing = [n for n in NEWER_METRICS if n in q and not all(
-                    re.search(rf"^{n}[{{ ]", text, re.M) for text in scraped.values())]
-                if missing and got != want:
-                    skip(f"dashboard {title!r}: the exporter serves no {missing[0]}")
-                elif got != want:
+                if got != want:
                     problems.append(f"{title}: {q} gives series of {sorted(map(str, got))}, "
                                     f"want {sorted(want)}")
         except AssertionError as error:
@@ -436,7 +413,8 @@ def agent_outage(ex):
                           f"--storage.agent.path={work}/agent-data",
                           f"--web.listen-address=127.0.0.1:{agent_port}", "--log.level=warn"]
             agent = Server("agent", agent_argv, agent_port, work)
-            series = f'velmorin_temps_up{{job="{JOB}",instance="{instance}"}}'
+            # up: a sample for every scrape, also one that failed.
+            series = f'up{{job="{JOB}",instance="{instance}"}}'
             wait_for("the agent's first samples at the central server",
                      lambda: central.query(series), 30)
             time.sleep(3)
@@ -462,6 +440,13 @@ def agent_outage(ex):
                     f"{b - a:.1f} s at {a - stopped:+.1f} s" for a, b in gaps))
             if len(during) < (OUTAGE - 2) / INTERVAL:
                 problems.append(f"{len(during)} samples of the {OUTAGE} s outage arrived")
+            # The exporter's readings with them: each scrape of the outage that succeeded.
+            sensors = central.query(f'velmorin_temps_sensors{{job="{JOB}",instance="{instance}"}}'
+                                    f'[{int(restarted - stopped)}s]', at=restarted)
+            readings = len(sensors[0]["values"]) if sensors else 0
+            if readings < 0.8 * len(during):
+                problems.append(f"{readings} of the exporter's readings of the outage arrived, "
+                                f"for {len(during)} scrapes")
             print(f"     {len(during)} samples taken during the {restarted - stopped:.1f} s "
                   f"outage arrived; largest spacing {max(b - a for a, b in zip(times, times[1:])):.2f} s")
         except AssertionError as error:
@@ -509,8 +494,6 @@ def main():
         ex = exporter_module(sys.argv)
         cases.run("promtool check config --agent", promtool, "check", "config", "--agent", AGENT)
         cases.run(f"central server stopped for {OUTAGE} s: every sample arrives", agent_outage, ex)
-    if SKIPPED:
-        print(f"skipped for metrics not served: {len(SKIPPED)} check(s), listed above")
     return cases.finish()
 
 
