@@ -156,9 +156,13 @@ def process_metrics():
     own connection, the start within the seconds the test took to start it."""
     problems = []
     before_start = time.time()
-    with Exporter(machine=profiles()[0]) as e:
+    with Exporter(machine=os.path.join(ROOT, "profiles", "macbook-pro-16-m4-max.profile")) as e:
         after_start = time.time()
-        e.scrape()
+        deadline = time.monotonic() + 10
+        # Enough work for CPU time of several clock ticks, so that its unit shows.
+        while proc_figures(e.proc.pid)[0] < 0.1 and time.monotonic() < deadline:
+            for _ in range(20):
+                e.scrape()
         cpu0, _, _, _ = proc_figures(e.proc.pid)
         got = samples(e.scrape())
         cpu1, resident, _, limit = proc_figures(e.proc.pid)
@@ -170,7 +174,7 @@ def process_metrics():
     if None in figures.values():
         return [f"process metrics missing: {figures}"]
     f = {n: float(v) for n, v in figures.items()}
-    if not cpu0 - 0.01 <= f["process_cpu_seconds_total"] <= cpu1 + 0.01:
+    if cpu0 < 0.1 or not cpu0 - 0.01 <= f["process_cpu_seconds_total"] <= cpu1 + 0.01:
         problems.append(f"cpu {f['process_cpu_seconds_total']} s, /proc {cpu0} to {cpu1} s")
     if abs(f["process_resident_memory_bytes"] - resident) > 1 << 20:
         problems.append(f"resident {f['process_resident_memory_bytes']}, /proc {resident}")
