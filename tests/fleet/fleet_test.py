@@ -9,7 +9,9 @@ usage: fleet_test.py MODE EXPORTER PLUGIN REPO_ROOT
   alertmanager  a Prometheus with the shipped rules (durations shortened in a copy) and an
                 Alertmanager, both on 127.0.0.1; exporters on a hot and a cool emulated Mac
                 (made here from shipped profiles): the hot Mac's alert reaches Alertmanager,
-                the cool Mac's does not; an exporter killed, its down alert arrives
+                the cool Mac's does not; the hot Mac with a plugin that crashes at every third
+                sample gives both its hot and its failing alert; an exporter killed, its down
+                alert arrives
   dashboard     every query of the shipped dashboard, its variables substituted, returns
                 series from a Prometheus with the shipped rules and two emulated Macs
   agent         the shipped agent configuration: Prometheus in agent mode scrapes an exporter
@@ -203,13 +205,13 @@ def derived_profile(source, work, name, pattern, value):
     return path
 
 
-def shortened_rules(work):
-    """The shipped rules with every alert's `for:` at 2 s, for a test that cannot wait."""
+def shortened_rules(work, durations):
+    """The shipped rules with every alert's `for:` at 2 s, or as DURATIONS {alert: for}."""
     document = load_yaml(RULES)
     for group in document["groups"]:
         for rule in group["rules"]:
             if "for" in rule:
-                rule["for"] = "2s"
+                rule["for"] = durations.get(rule["alert"], "2s")
     path = os.path.join(work, "rules.yml")
     write_yaml(path, document)
     return path
@@ -237,8 +239,10 @@ def alertmanager_end_to_end(ex):
                                "cool-m2.profile", r'smc "Ts\S*" "[^"]*" \d+ (?P<data>\S+)', "=97")
         servers, exporters = [], []
         try:
-            exporters = [ex.Exporter(machine=hot), ex.Exporter(machine=cool)]
-            hot_target, cool_target = (f"127.0.0.1:{e.port}" for e in exporters)
+            # The third: the hot Mac with a plugin that crashes at every third sample.
+            exporters = [ex.Exporter(machine=hot), ex.Exporter(machine=cool),
+                         ex.Exporter(machine=hot, simulate="crash")]
+            hot_target, cool_target, crashing_target = (f"127.0.0.1:{e.port}" for e in exporters)
             am_port = free_port()
             am_config = os.path.join(work, "alertmanager.yml")
             write_yaml(am_config, {"route": {"receiver": "none"}, "receivers": [{"name": "none"}]})
@@ -249,8 +253,9 @@ def alertmanager_end_to_end(ex):
                 f"--web.listen-address=127.0.0.1:{am_port}", "--cluster.listen-address=",
                 "--log.level=warn"], am_port, work))
             am = servers[-1]
-            config = scrape_config([hot_target, cool_target])
-            config["rule_files"] = [shortened_rules(work)]
+            config = scrape_config([hot_target, cool_target, crashing_target])
+            # Longer than the 6 s from one crash to the next: a gap must not restart it.
+            config["rule_files"] = [shortened_rules(work, {"VelmorinTempsMacHot": "10s"})]
             config["alerting"] = {"alertmanagers": [
                 {"static_configs": [{"targets": [f"127.0.0.1:{am_port}"]}]}]}
             path = os.path.join(work, "prometheus.yml")
@@ -280,9 +285,27 @@ def alertmanager_end_to_end(ex):
                 problems.append(f"the cool Mac's hot alert is {pending[0]['metric']['alertstate']}")
             basis = {r["metric"]["instance"]: r["metric"]["basis"]
                      for r in prom.query("velmorin_temps:cpu_temperature_group:info")}
-            if basis != {hot_target: "die", cool_target: "cores"}:
+            if basis != {hot_target: "die", cool_target: "cores", crashing_target: "die"}:
                 problems.append(f"CPU groups chosen by chip: {basis}, not die for the "
                                 "M4 Max and cores for the M2")
+
+            # Its readings missing at every third scrape, the crashing Mac still alerts as hot,
+            # and its failures alert.
+            start = time.monotonic()
+            for alertname in ("VelmorinTempsMacHot", "VelmorinTempsPluginFailing"):
+                wait_for(f"{alertname} of the crashing hot Mac {crashing_target}",
+                         lambda: arrived(alertname, crashing_target), 60)
+            print(f"     the crashing Mac's alerts at Alertmanager after "
+                  f"{time.monotonic() - start:.1f} s more")
+            # Firing at every evaluation of 10 s, not only at those that follow a crash.
+            time.sleep(10)
+            firing = prom.query('count_over_time(ALERTS{alertname="VelmorinTempsPluginFailing",'
+                                f'alertstate="firing",instance="{crashing_target}"}}[10s])')
+            if not firing or float(firing[0]["value"][1]) < 8:
+                problems.append(f"the plugin-failing alert fired at {firing and firing[0]['value'][1]} "
+                                "of the last 10 evaluations (one a second), not at all of them")
+            if arrived("VelmorinTempsPluginFailing", hot_target):
+                problems.append("the steady hot Mac's plugin-failing alert reached Alertmanager")
 
             start = time.monotonic()
             exporters[1].proc.kill()
@@ -485,8 +508,9 @@ def main():
         cases.run("every alert described and tested, every rule tested", rules_complete)
     elif MODE == "alertmanager":
         ex = exporter_module(sys.argv)
-        cases.run("hot Mac's alert at Alertmanager, the cool Mac's not; a killed exporter's "
-                  "down alert", alertmanager_end_to_end, ex)
+        cases.run("hot Mac's alert at Alertmanager, the cool Mac's not, a crashing hot Mac's "
+                  "hot and failing alerts; a killed exporter's down alert",
+                  alertmanager_end_to_end, ex)
     elif MODE == "dashboard":
         ex = exporter_module(sys.argv)
         cases.run("every dashboard query returns series of the Macs", dashboard_queries, ex)
