@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "platform/platform.h"
+#include "profile/machine.h"
 #include "record/record.h"
 #include "version.h"
 

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "profile/machine.h"
 #include "profile/numbers.h"
 #include "profile/text.h"
 #include "sources/convert.h"
@@ -278,6 +279,8 @@ void put_header(FILE *out, const RecordHeader *h, const RecordSummary *s, long s
                       s->zeroed);
   put_line(out, o);
 }
+
+static_assert(int(RECORD_MACHINE_NAMES) == int(profile::MACHINE_NAMES));
 
 // A name of the machine as its profile's machine line. One longer than a profile holds was
 // never given whole, and one with a zero byte cannot be: neither is written.

@@ -5,8 +5,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "profile/machine.h"
-
 namespace standin {
 
 // Limits of one profile. A profile beyond them is a profile error, not a truncated machine.
@@ -84,11 +82,10 @@ struct HidService {
 };
 
 // What the machine calls itself: the texts sysctlbyname answers for the model identifier, the
-// chip and the OS version, each where the profile names it.
-using profile::MACHINE_NAMES;
-using profile::MACHINE_SYSCTLS;
-using profile::MACHINE_WORDS;
-using profile::MAX_MACHINE_TEXT;
+// chip and the OS version (profile::MachineName, in profile/machine.h, and its limit), each
+// where the profile names it.
+constexpr uint32_t MACHINE_NAMES = 3;
+constexpr size_t MAX_MACHINE_TEXT = 255;
 
 struct MachineText {
   char text[MAX_MACHINE_TEXT + 1]; // zero-terminated; it holds no other zero byte

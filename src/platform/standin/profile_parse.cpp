@@ -12,6 +12,9 @@
 #include "platform/standin/numbers.h"
 #include "platform/standin/standin.h"
 #include "platform/standin/text.h"
+#include "profile/machine.h"
+
+using profile::MACHINE_WORDS;
 
 namespace standin {
 

@@ -11,6 +11,9 @@
 #include "platform/standin/runtime.h"
 #include "platform/standin/standin.h"
 #include "platform/standin/text.h"
+#include "profile/machine.h"
+
+using profile::MACHINE_WORDS;
 
 namespace standin {
 

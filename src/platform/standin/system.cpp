@@ -9,6 +9,9 @@
 #include "platform/standin/apple.h"
 #include "platform/standin/machine.h"
 #include "platform/standin/runtime.h"
+#include "profile/machine.h"
+
+using profile::MACHINE_SYSCTLS;
 
 using namespace standin;
 
