@@ -120,7 +120,7 @@ def build_info():
         problems.append(f"version {labels['version']!r}, --version says {version!r}")
     if labels["compiler"] != COMPILER:
         problems.append(f"compiler {labels['compiler']!r}, the build's is {COMPILER!r}")
-    # The commit the build was configured at: HEAD then, so HEAD or one of its ancestors now;
+    # The commit the build was made from: HEAD then, so HEAD or one of its ancestors now;
     # "unknown" only where the tree is no checkout.
     git = shutil.which("git")
     top = subprocess.run([git, "-C", ROOT, "rev-parse", "--show-toplevel"], capture_output=True,
