@@ -429,6 +429,8 @@ def agent_outage(ex):
             job["static_configs"][0]["targets"] = [f"127.0.0.1:{exporter.port}"]
             instance = job["relabel_configs"][0]["replacement"]
             config["remote_write"][0]["url"] = f"http://127.0.0.1:{central_port}/api/v1/write"
+            # Sent within a second rather than the default 5 s: the test waits less.
+            config["remote_write"][0].setdefault("queue_config", {})["batch_send_deadline"] = "1s"
             agent_config = os.path.join(work, "agent.yml")
             write_yaml(agent_config, config)
             agent_port = free_port()
