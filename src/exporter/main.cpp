@@ -53,6 +53,15 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  // Which Mac this is and what the exporter is, read once; then the process figures, a
+  // Collectable of their own.
+  std::string machine_why;
+  auto machine = machine_labels(machine_why);
+  if (!machine_why.empty()) {
+    std::fprintf(stderr, "velmorin-temps-exporter: the machine's names cannot be read: %s\n",
+                 machine_why.c_str());
+  }
+
   // Prometheus keeps its connection to a target open from one scrape to the next; so does
   // the server, which spares each scrape a connection of its own. Without TCP_NODELAY the
   // body, written after the headers, can wait for the scraper's delayed acknowledgement.
@@ -68,14 +77,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   exposer->RegisterCollectable(collector);
-  // Which Mac this is and what the exporter is, read once; then the process figures, a
-  // Collectable of their own. The server keeps weak references: these live until the end.
-  std::string machine_why;
-  auto machine = machine_labels(machine_why);
-  if (!machine_why.empty()) {
-    std::fprintf(stderr, "velmorin-temps-exporter: the machine's names cannot be read: %s\n",
-                 machine_why.c_str());
-  }
+  // The server keeps weak references: these live until the end.
   std::vector<std::shared_ptr<prometheus::Collectable>> own = {
       std::make_shared<InfoCollector>("velmorin_temps_machine_info",
                                       "1, with the Mac's model identifier, chip and macOS version",

@@ -4,9 +4,9 @@ own process, and the health a rule can use.
 
 usage: fleet_metrics_test.py MODE EXPORTER PLUGIN REPO_ROOT RECORDER COMPILER
 
-  machine  velmorin_temps_machine_info of every shipped profile, of its recording, of a
-           profile without machine lines and of one with hostile names; build_info; the
-           process_* metrics against /proc
+  machine  velmorin_temps_machine_info of every shipped profile, of its recording, of one with
+           hostile names and of one the exporter cannot read; build_info; the process_*
+           metrics against /proc
   health   velmorin_temps_sensors as the reply's count, the last success's time, and
            velmorin_temps_sample_failures_total by reason for a crash, a hang, garbage, a
            reply of the wrong shape and a plugin that is gone at its restart
@@ -38,6 +38,27 @@ SHIPPED = {
     "macbook-air-m2.profile": ("Mac14,2", "Apple M2", "14.6.1"),
     "macbook-pro-16-m4-max.profile": ("Mac16,5", "Apple M4 Max", "15.1"),
 }
+
+
+# A plugin of its own: the handshake, then an empty reply to each sample but from the one
+# numbered in $BAD on, which gets JSON that is no reply.
+EMPTY_PLUGIN = ('echo \'{"velmorin_plugin":1,"kind":"temperatures","version":"9"}\'\n'
+                'n=0\n'
+                'while read -r command; do\n'
+                '  [ "$command" = quit ] && exit 0\n'
+                '  n=$((n + 1))\n'
+                '  if [ $n -lt "${BAD:-999999}" ]; then\n'
+                '    echo \'{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[]}\'\n'
+                '  else\n'
+                '    echo \'{"ok":true}\'\n'
+                '  fi\n'
+                'done\n')
+
+
+def write_script(path, text):
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + text)
+    os.chmod(path, 0o755)
 
 
 def standin_names(path):
@@ -104,6 +125,26 @@ def hostile_names():
         for text in got:
             if len(text.encode()) > 128:
                 problems.append(f"a label of {len(text.encode())} bytes")
+    return problems
+
+
+def unreadable_machine():
+    """A profile the exporter cannot read (its plugin, a program of its own, needs none): one
+    line that says why, and machine_info with every name empty."""
+    with tempfile.TemporaryDirectory() as work:
+        plugin = os.path.join(work, "plugin")
+        write_script(plugin, EMPTY_PLUGIN)
+        missing = os.path.join(work, "missing.profile")
+        with Exporter(["--plugin", plugin], machine=missing) as e:
+            got = machine_info(samples(e.scrape()))
+            err = e.stderr()
+    problems = []
+    if got != ("", "", ""):
+        problems.append(f"machine_info {got}")
+    line = (f"velmorin-temps-exporter: the machine's names cannot be read: {missing}: cannot "
+            "read: No such file or directory\n")
+    if line not in err:
+        problems.append(f"standard error {err!r}, expected the line {line!r}")
     return problems
 
 
@@ -240,32 +281,18 @@ def sensors_and_success():
     return problems
 
 
-def write_script(path, text):
-    with open(path, "w") as f:
-        f.write("#!/bin/sh\n" + text)
-    os.chmod(path, 0o755)
-
-
 def by_reason(kind):
     """One failure of KIND: counted under its reason alone."""
     args, simulate, work = ["--sample-timeout", "0.5"], None, tempfile.TemporaryDirectory()
+    extra = {}
     plugin = PLUGIN
     if kind in ("crash", "hang", "garbage"):
         simulate = kind
     elif kind == "protocol":
-        # A handshake and two empty replies, then JSON that is no reply.
+        # Two empty replies, then JSON that is no reply.
         plugin = os.path.join(work.name, "plugin")
-        write_script(plugin, 'echo \'{"velmorin_plugin":1,"kind":"temperatures","version":"9"}\'\n'
-                     'n=0\n'
-                     'while read -r command; do\n'
-                     '  [ "$command" = quit ] && exit 0\n'
-                     '  n=$((n + 1))\n'
-                     '  if [ $n -lt 3 ]; then\n'
-                     '    echo \'{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[]}\'\n'
-                     '  else\n'
-                     '    echo \'{"ok":true}\'\n'
-                     '  fi\n'
-                     'done\n')
+        write_script(plugin, EMPTY_PLUGIN)
+        extra = {"BAD": "3"}
     else:
         # The plugin crashes at its third sample and is gone when it is started again.
         plugin = os.path.join(work.name, "plugin")
@@ -273,7 +300,7 @@ def by_reason(kind):
         simulate = "crash"
     problems = []
     with work, Exporter(["--plugin", plugin, *args], machine=profiles()[0],
-                        simulate=simulate) as e:
+                        simulate=simulate, extra_env=extra) as e:
         got = samples(e.scrape())
         if failures(got) != counted():
             problems.append(f"first scrape: {failures(got)}")
@@ -300,6 +327,7 @@ def main():
     if MODE == "machine":
         cases.run("machine_info of every shipped profile and of its recording", shipped_machines)
         cases.run("machine_info of hostile names: valid UTF-8, bounded", hostile_names)
+        cases.run("machine_info of a profile the exporter cannot read", unreadable_machine)
         cases.run("build_info: version, revision, compiler", build_info)
         cases.run("process metrics as /proc gives them", process_metrics)
     else:
