@@ -68,7 +68,7 @@ ProcessFigures process_figures() {
     if (n == 22 && ticks > 0 && page > 0) {
       auto number = [&field](int at) { return std::strtod(field[at - 3].c_str(), nullptr); };
       f.cpu_seconds = (number(14) + number(15)) / static_cast<double>(ticks);
-      double boot = boot_time();
+      static const double boot = boot_time(); // /proc/stat is long on a machine of many cores
       if (boot >= 0) {
         f.start_time = boot + number(22) / static_cast<double>(ticks);
       }
