@@ -20,6 +20,11 @@
 # (ch8*) included, has its name, type and size, with zeros for its value. Keys in the SMC's
 # own index order (sorted by key code). One value for each key and service: every sample
 # reads the same.
+# The machine's names: the model identifier and chip of the 16-inch MacBook Pro with M4 Max;
+# the macOS version is illustrative (the one this Mac first shipped with; no recording gave it).
+machine model "Mac16,5"
+machine chip "Apple M4 Max"
+machine os-version "15.1"
 smc "#KEY" "ui32" 4 =3340
 smc "AC-B" "si8 " 1 00
 smc "AC-C" "flag" 1 00

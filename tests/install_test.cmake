@@ -26,7 +26,10 @@ set(expected
   ${doc}/docs/schema/handshake.schema.json
   ${doc}/examples/host.py
   ${doc}/profiles/README.md
-  ${doc}/profiles/NOTICE)
+  ${doc}/profiles/NOTICE
+  share/velmorin-temps/prometheus/velmorin-temps.rules.yml
+  share/velmorin-temps/prometheus/agent.yml
+  share/velmorin-temps/grafana/velmorin-temps.json)
 set(profiles
   share/velmorin-temps/profiles/example-with-fans.profile
   share/velmorin-temps/profiles/macbook-air-m1.profile

@@ -8,13 +8,14 @@
 #   table     the sensor table and its groups: table only
 #   platform  the system calls (and the stand-in Mac): platform, profile
 #   profile   writing machine profiles: profile only
-#   exporter  the Prometheus exporter, a host of its own: exporter only (it reaches the plugin
-#             through the protocol alone)
+#   exporter  the Prometheus exporter, a host of its own: exporter, and platform for the names
+#             of the machine it runs on (it reaches the plugin through the protocol alone)
 #
 # Every #include "..." in src/ is resolved as the compiler does (beside the including file
 # first, then below src/); a file it may not include, one outside src/, one that does not
 # exist or a folder not in the stack fails the test with file and line.
-# The headers the build writes (the version) include nothing and may be included anywhere.
+# The headers the build writes (the version, the exporter's revision) include nothing and may be
+# included anywhere.
 # cmake -DSRC=<src directory> -P layers_test.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -26,8 +27,8 @@ set(allowed_sources sources table platform)
 set(allowed_table table)
 set(allowed_platform platform profile)
 set(allowed_profile profile)
-set(allowed_exporter exporter)
-set(generated version.h)
+set(allowed_exporter exporter platform)
+set(generated version.h build_revision.h)
 
 if(NOT IS_DIRECTORY "${SRC}")
   message(FATAL_ERROR "SRC=${SRC} is not a directory")

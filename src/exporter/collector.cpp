@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 using prometheus::ClientMetric;
@@ -19,6 +20,21 @@ MetricFamily one(const char *name, const char *help, MetricType type, double val
     metric.gauge.value = value;
   }
   return MetricFamily{name, help, type, {metric}};
+}
+
+// Why a sample or a restart failed, as velmorin_temps_sample_failures_total's reason label
+// tells it; each is served from the start, at 0.
+constexpr const char *FAILURE_REASONS[] = {"crash", "hang", "garbage", "protocol", "start"};
+static_assert(sizeof FAILURE_REASONS / sizeof FAILURE_REASONS[0] == 5, "Collector::failures_");
+
+// The sensors of a reply's families: the series of its sensor family, none without one.
+double sensor_count(const std::vector<MetricFamily> &families) {
+  for (const MetricFamily &family : families) {
+    if (family.name == "velmorin_temps_sensor_temperature_celsius") {
+      return static_cast<double>(family.metric.size());
+    }
+  }
+  return 0;
 }
 
 } // namespace
@@ -66,8 +82,13 @@ void Collector::reload() {
 
 // One more failure in a row: the plugin is gone, and the wait before the next start doubles,
 // from the first back-off up to the ceiling. FAULT names the kind of failure.
-void Collector::failed(Fault /*fault*/, const std::string &why) const {
-  failures_++;
+void Collector::failed(Fault fault, const std::string &why) const {
+  const char *reason = fault_word(fault);
+  for (size_t i = 0; i < failures_.size(); i++) {
+    if (std::strcmp(reason, FAILURE_REASONS[i]) == 0) {
+      failures_[i]++;
+    }
+  }
   consecutive_++;
   backoff_ = std::min(settings_.first_backoff * std::pow(2.0, consecutive_ - 1),
                       settings_.longest_backoff);
@@ -101,6 +122,10 @@ std::vector<MetricFamily> Collector::Collect() const {
       consecutive_ = 0;
       backoff_ = 0;
       readings_.append_to(families);
+      sensors_ = sensor_count(families);
+      last_success_ =
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     } else {
       std::string how;
       plugin_kill(plugin_, how);
@@ -114,8 +139,28 @@ std::vector<MetricFamily> Collector::Collect() const {
                          MetricType::Gauge, up_ ? 1 : 0));
   families.push_back(one("velmorin_temps_plugin_restarts_total",
                          "Plugin starts after the first one", MetricType::Counter, restarts_));
-  families.push_back(one("velmorin_temps_sample_failures_total", "Samples and restarts that failed",
-                         MetricType::Counter, failures_));
+  MetricFamily failures{"velmorin_temps_sample_failures_total",
+                        "Samples and restarts that failed, by reason: crash (the plugin ended, "
+                        "or its pipes failed), hang (no whole line in time), garbage (a line "
+                        "that is no reply document, or too long), protocol (output no command "
+                        "asked for), start (a start that failed, or no handshake)",
+                        MetricType::Counter,
+                        {}};
+  for (size_t i = 0; i < failures_.size(); i++) {
+    ClientMetric metric;
+    metric.label.push_back({"reason", FAILURE_REASONS[i]});
+    metric.counter.value = failures_[i];
+    failures.metric.push_back(std::move(metric));
+  }
+  families.push_back(std::move(failures));
+  if (sensors_ >= 0) {
+    families.push_back(one("velmorin_temps_sensors",
+                           "Sensors in the last good reply; 0 for a machine without any",
+                           MetricType::Gauge, sensors_));
+  }
+  families.push_back(one("velmorin_temps_last_success_timestamp_seconds",
+                         "Unix time of the last good sample; 0 before the first", MetricType::Gauge,
+                         last_success_));
   families.push_back(one("velmorin_temps_sample_duration_seconds",
                          "Time the last sample attempt took", MetricType::Gauge, duration_));
   families.push_back(one("velmorin_temps_restart_backoff_seconds",

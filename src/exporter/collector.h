@@ -6,6 +6,7 @@
 #include "plugin.h"
 #include "reply.h"
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <prometheus/collectable.h>
@@ -49,7 +50,9 @@ private:
   mutable ReplyFamilies readings_; // the last good reply's, kept for the next
   mutable bool up_ = false;
   mutable double restarts_ = 0;
-  mutable double failures_ = 0;
+  mutable std::array<double, 5> failures_{}; // by reason, in the order of FAILURE_REASONS
+  mutable double sensors_ = -1;              // in the last good reply; -1 before the first
+  mutable double last_success_ = 0;          // unix time of the last good sample, seconds
   mutable double duration_ = 0;
   mutable int consecutive_ = 0;
   mutable double backoff_ = 0;

@@ -1,8 +1,12 @@
 // velmorin-temps-exporter: the plugin as a child process, its samples as Prometheus metrics.
+#include "build_info.h"
 #include "collector.h"
 #include "http_metrics.h"
+#include "info.h"
 #include "listen.h"
+#include "machine.h"
 #include "options.h"
+#include "process.h"
 #include "server.h"
 #include "web_config.h"
 
@@ -92,13 +96,30 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  // Which Mac this is and what the exporter is, read once, before the server listens, so
+  // that the first scrape has them.
+  std::string machine_why;
+  auto machine = machine_labels(machine_why);
+  if (!machine_why.empty()) {
+    std::fprintf(stderr, "velmorin-temps-exporter: the machine's names cannot be read: %s\n",
+                 machine_why.c_str());
+  }
+
   // What /metrics serves, in order: the plugin's families and health, then the exporter's
   // own. --web.disable-exporter-metrics leaves out the HTTP families (and the process ones
   // added beside them), as node_exporter's leaves out promhttp_* and process_*.
   auto http_metrics = std::make_shared<HttpMetrics>();
-  server_settings.collectables.push_back(collector);
+  server_settings.collectables = {
+      collector,
+      std::make_shared<InfoCollector>("velmorin_temps_machine_info",
+                                      "1, with the Mac's model identifier, chip and macOS version",
+                                      machine),
+      std::make_shared<InfoCollector>("velmorin_temps_build_info",
+                                      "1, with the exporter's version, commit and compiler",
+                                      build_labels())};
   if (!options.disable_exporter_metrics) {
     server_settings.collectables.push_back(http_metrics);
+    server_settings.collectables.push_back(std::make_shared<ProcessCollector>());
   }
   server_settings.metrics = http_metrics;
   server_settings.max_requests = options.max_requests;

@@ -13,6 +13,9 @@
 // the environment names. It returns 1, or 0 with "what: why" in err (the process should then
 // end); a platform call would instead end the process with status 2 and that message on
 // standard error. Against the real machine there is nothing to do.
+//
+// platform_machine_says tells a recorder which of sysctlbyname's answers belong to the machine,
+// so that a recording keeps those alone.
 #pragma once
 
 #if defined(__APPLE__) && !defined(VELMORIN_STANDIN)
@@ -51,6 +54,11 @@ inline int platform_start(char *err, size_t errsize) {
   (void)errsize;
   return 1;
 }
+// What sysctlbyname answers for a name is the Mac's own.
+inline int platform_machine_says(const char *name) {
+  (void)name;
+  return 1;
+}
 
 #else
 
@@ -60,5 +68,8 @@ inline int platform_start(char *err, size_t errsize) {
 // its trace file.
 constexpr int PLATFORM_EMULATED = 1;
 int platform_start(char *err, size_t errsize);
+// 1 when what sysctlbyname answers for NAME is the emulated machine's own, named by its
+// profile; 0 where the stand-in answers in its place (or not at all).
+int platform_machine_says(const char *name);
 
 #endif

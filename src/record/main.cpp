@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "platform/platform.h"
+#include "profile/machine.h"
 #include "record/record.h"
 #include "version.h"
 
@@ -35,11 +36,16 @@ static void note_ignored_environment(void) {
             trace ? "VELMORIN_TEMPS_TRACE" : "");
 }
 
-static void machine_text(const char *name, char *text, size_t size) {
-  size_t length = size - 1;
-  if (sysctlbyname(name, text, &length, nullptr, 0) != 0 || length == 0)
+// 1 with the system's answer for NAME in text; 0 with "unknown" there (also for an answer that
+// does not fit with its zero byte).
+static int machine_text(const char *name, char *text, size_t size) {
+  size_t length = size;
+  if (sysctlbyname(name, text, &length, nullptr, 0) != 0 || length == 0) {
     snprintf(text, size, "unknown");
+    return 0;
+  }
   text[size - 1] = '\0';
+  return 1;
 }
 
 static void report(const char *what, const RecordSummary &s) {
@@ -96,18 +102,24 @@ int main(int argc, char **argv) {
     }
   }
 
-  char machine[256];
-  char os[256];
+  // A profile's machine line holds at most 255 bytes: a longer answer fails here.
+  char names[profile::MACHINE_NAMES][profile::MAX_MACHINE_TEXT + 1];
+  const char *own[profile::MACHINE_NAMES] = {};
+  for (int i = 0; i < profile::MACHINE_NAMES; i++)
+    if (machine_text(profile::MACHINE_SYSCTLS[i], names[i], sizeof names[i]) &&
+        platform_machine_says(profile::MACHINE_SYSCTLS[i]))
+      own[i] = names[i];
   char date[32];
-  machine_text("hw.model", machine, sizeof machine);
-  machine_text("kern.osproductversion", os, sizeof os);
   time_t now = time(nullptr);
   struct tm utc;
   if (gmtime_r(&now, &utc) == nullptr ||
       strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
     snprintf(date, sizeof date, "unknown");
 
-  RecordHeader header = {machine, os, date, VELMORIN_TEMPS_VERSION};
+  RecordHeader header = {names[profile::NAME_MODEL], names[profile::NAME_OS_VERSION], date,
+                         VELMORIN_TEMPS_VERSION};
+  for (int i = 0; i < profile::MACHINE_NAMES; i++)
+    header.names[i] = own[i];
   int written = record_write(out, &header, &summary);
   int error = errno;
   if (out != stdout && fclose(out) != 0 && written) {

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "profile/machine.h"
 #include "profile/numbers.h"
 #include "profile/text.h"
 #include "sources/convert.h"
@@ -279,6 +280,22 @@ void put_header(FILE *out, const RecordHeader *h, const RecordSummary *s, long s
   put_line(out, o);
 }
 
+static_assert(int(RECORD_MACHINE_NAMES) == int(profile::MACHINE_NAMES));
+
+// A name of the machine as its profile's machine line. One longer than a profile holds was
+// never given whole, and one with a zero byte cannot be: neither is written.
+void put_machine_line(FILE *out, int name, const char *text) {
+  if (text == nullptr)
+    return;
+  size_t length = strnlen(text, profile::MAX_MACHINE_TEXT + 1);
+  if (length > profile::MAX_MACHINE_TEXT)
+    return;
+  Out o = line();
+  profile::out_format(o, "machine %s ", profile::MACHINE_WORDS[name]);
+  profile::out_quoted(o, reinterpret_cast<const uint8_t *>(text), length, 0);
+  put_line(out, o);
+}
+
 // The line of a failed index stands in for a key the SMC did not name. It is looked up by name
 // like any line, so on a machine whose key list has the key code 0 it is a copy of that key.
 uint32_t stand_in_record(void) {
@@ -375,6 +392,8 @@ int record_write(FILE *out, const RecordHeader *header, RecordSummary *summary) 
   writeOk = 1;
   long services = hidServices != nullptr ? long(CFArrayGetCount(hidServices)) : 0;
   put_header(out, header, summary, services);
+  for (int i = 0; i < profile::MACHINE_NAMES; i++)
+    put_machine_line(out, i, header->names[i]);
   uint32_t standIn = stand_in_record();
   for (uint32_t i = 0; i < nLines; i++)
     put_smc_line(out, lineRecord[i], standIn);

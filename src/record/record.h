@@ -22,13 +22,19 @@ struct RecordSummary {
   int cut;             // 1 when the walk stopped before "#KEY" indices: a profile's limits
 };
 
+// The machine's names a recording writes as machine lines: model, chip, OS version, in the
+// order of profile::MachineName (profile/machine.h).
+enum { RECORD_MACHINE_NAMES = 3 };
+
 // Text of the header: what the machine and its system call themselves, and the time of the
-// recording (UTC, ISO 8601).
+// recording (UTC, ISO 8601). names holds the machine's own names, nullptr for each it does not
+// give; each is a machine line.
 struct RecordHeader {
   const char *machine;
   const char *os;
   const char *date;
   const char *version;
+  const char *names[RECORD_MACHINE_NAMES] = {};
 };
 
 // Opens the HID services and the SMC and reads the SMC's keys, once.

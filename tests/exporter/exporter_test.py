@@ -49,7 +49,9 @@ MODE = sys.argv[1] if len(sys.argv) > 1 else ""
 EXPORTER, PLUGIN, ROOT = (os.path.abspath(a) for a in sys.argv[2:5]) if len(sys.argv) >= 5 else ("",) * 3
 PREFIX = "velmorin_temps_"
 HEALTH = {PREFIX + n for n in ("up", "plugin_restarts_total", "sample_failures_total",
-                               "sample_duration_seconds", "restart_backoff_seconds", "plugin_info")}
+                               "sample_duration_seconds", "restart_backoff_seconds", "plugin_info",
+                               "sensors", "last_success_timestamp_seconds", "machine_info",
+                               "build_info")}
 
 
 def profiles():
@@ -173,6 +175,9 @@ def samples(text):
 
 
 def value(got, metric, **labels):
+    if metric == PREFIX + "sample_failures_total" and not labels:  # the sum over its reasons
+        found = [float(v) for k, v in got.items() if k[0] == metric]
+        return "%g" % sum(found) if found else None
     return got.get((metric, tuple(sorted(labels.items()))))
 
 

@@ -335,6 +335,30 @@ TEST(Record, AProfileWithoutListsOrFailedIndicesGivesItsCanonicalFormWithOnlySen
   standin_reset();
 }
 
+// The machine's names where its profile gives them, and only those: the stand-in's own answers
+// for a machine that names none (its file name, the system it runs on) are no Mac's and stay in
+// the header comments. Recording the recording gives the same lines.
+TEST(Record, MachineLinesAreRecordedWhereTheProfileNamesThem) {
+  struct Case {
+    std::string profile, recorded; // the machine lines alone
+  } cases[] = {
+      {"machine os-version \"14.6.1\"\nmachine model \"Mac14,2\"\nmachine chip \"Apple M2\"\n",
+       "machine model \"Mac14,2\"\nmachine chip \"Apple M2\"\nmachine os-version \"14.6.1\"\n"},
+      {"machine chip \"\\xff\\x01\\\"\"\n", "machine chip \"\\xff\\x01\\\"\"\n"},
+      {"machine model \"" + std::string(255, 'm') + "\"\n",
+       "machine model \"" + std::string(255, 'm') + "\"\n"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.profile);
+    std::string profile = temp_file("smc Tp01 \"flt \" 4 =50\n" + c.profile);
+    EXPECT_EQ(strip_comments(record(profile).out), c.recorded + "smc \"Tp01\" \"flt \" 4 =50\n");
+    expect_replays_alike(profile);
+  }
+  std::string out = record(temp_file("machine model \"Mac16,5\"\nsmc Tp01 \"flt \" 4 =50\n")).out;
+  EXPECT_NE(out.find("\n# machine: \"Mac16,5\"\n"), std::string::npos) << out;
+}
+
 // Lists are taken in turn by the plugin's reads; a recording is one moment, the first.
 TEST(Record, ListsGiveTheirFirstEntry) {
   std::string profile = temp_file("smc Tp01 \"flt \" 4 =50,=60,fail\n"

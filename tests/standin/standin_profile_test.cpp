@@ -76,6 +76,14 @@ const Accepted accepted[] = {
      "smc \"TC0P\" \"sp78\" 2 =40.5\nsmc-index-fail 3\nhid 30 \"x\"\n"},
     {"", ""},
     {"# only a comment", ""},
+    // machine lines come first, model, chip, os-version, whatever their order in the profile;
+    // their text is any bytes but zero (written back as \xHH where not UTF-8 or a control).
+    {"hid 30 x\nmachine os-version 14.2\nmachine chip \"Apple M1\"\nmachine model "
+     "MacBookAir10,1",
+     "machine model \"MacBookAir10,1\"\nmachine chip \"Apple M1\"\nmachine os-version "
+     "\"14.2\"\nhid 30 \"x\"\n"},
+    {"machine chip \"\\xff\\x01\\\"\"", "machine chip \"\\xff\\x01\\\"\"\n"},
+    {"machine model \"\"", "machine model \"\"\n"},
 };
 
 TEST(StandinProfile, AcceptedFormsGiveTheirCanonicalText) {
@@ -96,8 +104,9 @@ struct Rejected {
 };
 
 const Rejected rejected[] = {
-    {"bogus 1", "unknown directive \"bogus\" (expected smc, smc-index-fail or hid)"},
-    {"SMC Tp01 \"flt \" 4 -", "unknown directive \"SMC\" (expected smc, smc-index-fail or hid)"},
+    {"bogus 1", "unknown directive \"bogus\" (expected smc, smc-index-fail, hid or machine)"},
+    {"SMC Tp01 \"flt \" 4 -",
+     "unknown directive \"SMC\" (expected smc, smc-index-fail, hid or machine)"},
     {"smc Tp01 \"flt \" 4", "smc needs KEY TYPE SIZE DATA, found 3 fields"},
     {"smc", "smc needs KEY TYPE SIZE DATA, found 0 fields"},
     {"smc Tp1 \"flt \" 4 -", "KEY \"Tp1\" is 3 bytes, not 4"},
@@ -230,7 +239,14 @@ const Rejected rejected[] = {
     {"hid 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", "too many fields (at most 16)"},
     {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
      "unknown directive \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" (expected smc, "
-     "smc-index-fail or hid)"},
+     "smc-index-fail, hid or machine)"},
+    // machine WHAT TEXT: one of three names, each once, any bytes but zero, at most 255.
+    {"machine model", "machine needs WHAT TEXT, found 1 field"},
+    {"machine model a b", "machine needs WHAT TEXT, found 3 fields"},
+    {"machine Model x", "unknown machine name \"Model\" (expected model, chip or os-version)"},
+    {"machine hw.model x",
+     "unknown machine name \"hw.model\" (expected model, chip or os-version)"},
+    {"machine chip \"Apple\\x00M1\"", "machine chip \"Apple\\x00M1\" holds a zero byte"},
 };
 
 TEST(StandinProfile, RejectedLinesGiveFileLineAndReason) {
@@ -247,6 +263,8 @@ TEST(StandinProfile, RejectedLinesGiveFileLineAndReason) {
 TEST(StandinProfile, ErrorsFoundAcrossLinesNameTheLaterLine) {
   EXPECT_EQ(load_error("smc-index-fail 3\nsmc-index-fail 4\n\nsmc-index-fail 3\n"),
             "m.profile:4: smc-index-fail 3 is listed twice");
+  EXPECT_EQ(load_error("machine chip \"Apple M1\"\nmachine model x\nmachine chip x\n"),
+            "m.profile:3: machine chip given twice");
   std::string nul = std::string("hid 1 x\nhid 2 \"a") + '\0' + "b\"\n";
   EXPECT_EQ(load_error(nul), "m.profile:2: control byte 0x00 (inside quotes it can be written "
                              "\\x00)");
@@ -284,6 +302,11 @@ TEST(StandinProfile, LimitsAreProfileErrors) {
   load(manyValues); // 64000 values
   EXPECT_EQ(load_error(manyValues + values + " x\n"),
             "m.profile:5: too many VALUE entries (at most 65536 in a profile)");
+
+  std::string model = "machine model \"" + std::string(255, 'm') + "\"\n";
+  load(model);
+  EXPECT_EQ(load_error("machine model \"" + std::string(256, 'm') + "\"\n"),
+            "m.profile:1: machine model is 256 bytes, at most 255");
 
   std::string longLine = "hid 1 \"" + std::string(65536, 'a') + "\"";
   EXPECT_EQ(load_error(longLine), "m.profile:1: line longer than 65536 bytes");

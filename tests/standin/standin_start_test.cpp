@@ -105,7 +105,7 @@ TEST_F(StandinStart, ABadStartSaysWhyOnOneLineAndExitsWith2) {
       },
       ::testing::ExitedWithCode(2),
       "^velmorin-temps: " + literal(profile) +
-          ":2: unknown directive \"bogus\" \\(expected smc, smc-index-fail or hid\\)\n$");
+          ":2: unknown directive \"bogus\" \\(expected smc, smc-index-fail, hid or machine\\)\n$");
   EXPECT_EXIT(
       {
         start_with("/nonexistent/machine.profile", nullptr);

@@ -102,9 +102,11 @@ IOHIDEventRef IOHIDServiceClientCopyEvent(IOHIDServiceClientRef service, int64_t
                                           void *matching, int64_t options);
 double IOHIDEventGetFloatValue(IOHIDEventRef event, uint32_t field);
 
-// The system's information by name. "hw.model" names the emulated machine ("stand-in Mac:"
-// and the profile's file name), "kern.osproductversion" the system the stand-in runs on; other
-// names fail with ENOENT. Renamed, since the C library of a Mac has the real one.
+// The system's information by name. "hw.model", "machdep.cpu.brand_string" and
+// "kern.osproductversion" answer what the profile's machine lines name; where it names none,
+// "hw.model" names the emulated machine ("stand-in Mac:" and the profile's file name),
+// "kern.osproductversion" the system the stand-in runs on, and the chip fails with ENOENT, as
+// other names do. Renamed, since the C library of a Mac has the real one.
 #define sysctlbyname standin_sysctlbyname
 int sysctlbyname(const char *name, void *oldp, size_t *oldlenp, void *newp, size_t newlen);
 }

@@ -1,6 +1,8 @@
 // The machine tables and the lookup of a key by name.
 #include "platform/standin/machine.h"
 
+#include "profile/machine.h"
+
 #include <string.h>
 
 namespace standin {
@@ -18,6 +20,9 @@ uint32_t nMachineValues;
 char machineNames[MAX_NAME_BYTES];
 uint32_t nMachineNameBytes;
 char machineFile[1024];
+MachineText machineTexts[MACHINE_NAMES];
+static_assert(MACHINE_NAMES == profile::MACHINE_NAMES &&
+              MAX_MACHINE_TEXT == profile::MAX_MACHINE_TEXT);
 
 // Open addressing over twice as many slots as keys; a slot holds key index + 1, 0 when empty.
 constexpr uint32_t KEY_SLOT_BITS = 15;
@@ -36,6 +41,7 @@ void machine_clear(void) {
   nMachineValues = 0;
   nMachineNameBytes = 0;
   machineFile[0] = '\0';
+  memset(machineTexts, 0, sizeof machineTexts);
   memset(keySlots, 0, sizeof keySlots);
 }
 

@@ -81,6 +81,17 @@ struct HidService {
   uint32_t next;       // value the next event copy takes
 };
 
+// What the machine calls itself: the texts sysctlbyname answers for the model identifier, the
+// chip and the OS version (profile::MachineName, in profile/machine.h, and its limit), each
+// where the profile names it.
+constexpr uint32_t MACHINE_NAMES = 3;
+constexpr size_t MAX_MACHINE_TEXT = 255;
+
+struct MachineText {
+  char text[MAX_MACHINE_TEXT + 1]; // zero-terminated; it holds no other zero byte
+  uint8_t given;                   // 1 when the profile names it
+};
+
 extern SmcKey machineKeys[MAX_SMC_KEYS];
 extern uint32_t nMachineKeys;
 extern SmcEntry machineEntries[MAX_SMC_ENTRIES];
@@ -92,6 +103,7 @@ extern uint32_t nMachineServices;
 extern HidValue machineValues[MAX_HID_VALUES];
 extern uint32_t nMachineValues;
 extern char machineNames[MAX_NAME_BYTES];
+extern MachineText machineTexts[MACHINE_NAMES];
 extern uint32_t nMachineNameBytes;
 // The name of the profile the machine was loaded from (its path, for a file); empty for none.
 extern char machineFile[1024];

@@ -12,6 +12,9 @@
 #include "platform/standin/numbers.h"
 #include "platform/standin/standin.h"
 #include "platform/standin/text.h"
+#include "profile/machine.h"
+
+using profile::MACHINE_WORDS;
 
 namespace standin {
 
@@ -422,6 +425,32 @@ static int hid_line(Parse &p) {
   return 1;
 }
 
+// "machine WHAT TEXT": what sysctlbyname answers for one of the machine's names. Any bytes but
+// the zero byte (the answer is a C string), as a Mac's own may hold; each name at most once.
+static int machine_line(Parse &p) {
+  if (p.nfields != 3)
+    return fail(p, "machine needs WHAT TEXT, found %zu field%s", p.nfields - 1,
+                plural(p.nfields - 1));
+  const Field &what = p.fields[1], &text = p.fields[2];
+  uint32_t name = 0;
+  while (name < MACHINE_NAMES && !is(what, MACHINE_WORDS[name]))
+    name++;
+  if (name == MACHINE_NAMES)
+    return fail(p, "unknown machine name %s (expected model, chip or os-version)", show(what).text);
+  MachineText &m = machineTexts[name];
+  if (m.given)
+    return fail(p, "machine %s given twice", MACHINE_WORDS[name]);
+  if (memchr(text.text, 0, text.length) != nullptr)
+    return fail(p, "machine %s %s holds a zero byte", MACHINE_WORDS[name], show(text).text);
+  if (text.length > MAX_MACHINE_TEXT)
+    return fail(p, "machine %s is %zu bytes, at most %zu", MACHINE_WORDS[name], text.length,
+                MAX_MACHINE_TEXT);
+  memcpy(m.text, text.text, text.length);
+  m.text[text.length] = '\0';
+  m.given = 1;
+  return 1;
+}
+
 static int profile_line(Parse &p, const uint8_t *s, size_t n) {
   if (n > MAX_LINE_BYTES)
     return fail(p, "line longer than %zu bytes", MAX_LINE_BYTES);
@@ -441,7 +470,9 @@ static int profile_line(Parse &p, const uint8_t *s, size_t n) {
     return index_fail_line(p);
   if (is(directive, "hid"))
     return hid_line(p);
-  return fail(p, "unknown directive %s (expected smc, smc-index-fail or hid)",
+  if (is(directive, "machine"))
+    return machine_line(p);
+  return fail(p, "unknown directive %s (expected smc, smc-index-fail, hid or machine)",
               show(directive).text);
 }
 

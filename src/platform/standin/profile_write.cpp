@@ -1,13 +1,19 @@
-// The loaded machine written back as a profile in canonical form: the smc lines in their
-// order, then the smc-index-fail lines, then the hid lines; KEY, TYPE and NAME quoted, DATA
-// decided by the bytes alone (as a recording of the machine writes it), options only where
-// they differ from the default, comments and blank lines gone. Loading the output
+// The loaded machine written back as a profile in canonical form: the machine lines (model,
+// chip, os-version), the smc lines in their order, then the smc-index-fail lines, then the hid
+// lines; KEY, TYPE, NAME and the machine's texts quoted, DATA decided by the bytes alone (as a
+// recording of the machine writes it), options only where they differ from the default,
+// comments and blank lines gone. Loading the output
 // gives the same machine, and writing that again gives the same text.
+#include <string.h>
+
 #include "platform/standin/machine.h"
 #include "platform/standin/numbers.h"
 #include "platform/standin/runtime.h"
 #include "platform/standin/standin.h"
 #include "platform/standin/text.h"
+#include "profile/machine.h"
+
+using profile::MACHINE_WORDS;
 
 namespace standin {
 
@@ -69,6 +75,14 @@ using namespace standin;
 int standin_write_profile(char *out, size_t outsize) {
   ensure_started();
   Out o{out, out != nullptr ? outsize : 0, 0};
+  for (uint32_t i = 0; i < MACHINE_NAMES; i++) {
+    const MachineText &m = machineTexts[i];
+    if (!m.given)
+      continue;
+    out_format(o, "machine %s ", MACHINE_WORDS[i]);
+    out_quoted(o, reinterpret_cast<const uint8_t *>(m.text), strlen(m.text), 0);
+    out_text(o, "\n");
+  }
   for (uint32_t i = 0; i < nMachineKeys; i++)
     write_smc(o, machineKeys[i]);
   for (uint32_t i = 0; i < nMachineIndexFails; i++)

@@ -1,0 +1,85 @@
+// The process figures on Linux, from /proc as procfs(5) gives them.
+#include "process.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+std::string read_text(const char *path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The system's boot time, unix seconds: the btime line of /proc/stat; -1 without one.
+double boot_time() {
+  std::istringstream in(read_text("/proc/stat"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("btime ", 0) == 0) {
+      char *end = nullptr;
+      double seconds = std::strtod(line.c_str() + 6, &end);
+      return end != line.c_str() + 6 && seconds >= 0 ? seconds : -1;
+    }
+  }
+  return -1;
+}
+
+// Entries of /proc/self/fd but the one the listing itself holds open.
+double open_fds() {
+  DIR *dir = opendir("/proc/self/fd");
+  if (dir == nullptr) {
+    return -1;
+  }
+  double count = 0;
+  while (const dirent *entry = readdir(dir)) {
+    count += entry->d_name[0] != '.';
+  }
+  closedir(dir);
+  return count - 1;
+}
+
+} // namespace
+
+ProcessFigures process_figures() {
+  ProcessFigures f;
+  // The fields after the command's name, which is in parentheses and may hold any byte, ")"
+  // and blanks among them: the last ")" ends it. From the state (field 3) on, utime and stime
+  // are fields 14 and 15 (clock ticks), starttime 22 (ticks after boot), vsize 23 (bytes) and
+  // rss 24 (pages).
+  std::string stat = read_text("/proc/self/stat");
+  size_t end = stat.rfind(')');
+  if (end != std::string::npos) {
+    std::istringstream fields(stat.substr(end + 1));
+    std::string field[22];
+    int n = 0;
+    while (n < 22 && fields >> field[n]) {
+      n++;
+    }
+    long ticks = sysconf(_SC_CLK_TCK);
+    long page = sysconf(_SC_PAGESIZE);
+    if (n == 22 && ticks > 0 && page > 0) {
+      auto number = [&field](int at) { return std::strtod(field[at - 3].c_str(), nullptr); };
+      f.cpu_seconds = (number(14) + number(15)) / static_cast<double>(ticks);
+      static const double boot = boot_time(); // /proc/stat is long on a machine of many cores
+      if (boot >= 0) {
+        f.start_time = boot + number(22) / static_cast<double>(ticks);
+      }
+      f.virtual_bytes = number(23);
+      f.resident_bytes = number(24) * static_cast<double>(page);
+    }
+  }
+  f.open_fds = open_fds();
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    f.max_fds = static_cast<double>(limit.rlim_cur);
+  }
+  return f;
+}

@@ -1,0 +1,527 @@
+#!/usr/bin/env python3
+"""The fleet's files (examples/prometheus/, examples/grafana/) against real Prometheus tools.
+
+usage: fleet_test.py MODE EXPORTER PLUGIN REPO_ROOT
+
+  rules         promtool check rules and promtool test rules on the shipped rules; every alert
+                has a severity, a summary and a description, and every rule and alert is in
+                the unit tests
+  alertmanager  a Prometheus with the shipped rules (durations shortened in a copy) and an
+                Alertmanager, both on 127.0.0.1; exporters on a hot and a cool emulated Mac
+                (made here from shipped profiles): the hot Mac's alert reaches Alertmanager,
+                the cool Mac's does not; the hot Mac with a plugin that crashes at every third
+                sample gives both its hot and its failing alert; an exporter killed, its down
+                alert arrives
+  dashboard     every query of the shipped dashboard, its variables substituted, returns
+                series from a Prometheus with the shipped rules and two emulated Macs
+  agent         the shipped agent configuration: Prometheus in agent mode scrapes an exporter
+                and remote-writes to a central Prometheus, which is stopped for 30 s and
+                started again; every sample of the outage arrives
+
+EXPORTER and PLUGIN are not used by `rules`. Exit status 77 (skipped) when a program the mode
+needs (promtool, prometheus, prometheus-alertmanager) or the yaml module is missing.
+"""
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.parse
+import urllib.request
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run from ctest
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "python"))
+sys.path.insert(0, os.path.join(HERE, "..", "exporter"))
+from harness import Cases  # noqa: E402
+
+MODE = sys.argv[1] if len(sys.argv) > 1 else ""
+ROOT = os.path.abspath(sys.argv[4]) if len(sys.argv) >= 5 else ""
+RULES = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.yml")
+RULES_TEST = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.test.yml")
+AGENT = os.path.join(ROOT, "examples", "prometheus", "agent.yml")
+DASHBOARD = os.path.join(ROOT, "examples", "grafana", "velmorin-temps.json")
+JOB = "mac-temperatures"
+
+
+def load_yaml(path):
+    import yaml
+    with open(path, encoding="utf-8") as f:
+        return yaml.safe_load(f)
+
+
+def write_yaml(path, document):
+    import yaml
+    with open(path, "w", encoding="utf-8") as f:
+        yaml.safe_dump(document, f, sort_keys=False)
+
+
+# --- rules ---------------------------------------------------------------------------------
+
+def promtool(*args):
+    r = subprocess.run(["promtool", *args], capture_output=True, text=True, timeout=60,
+                       cwd=os.path.dirname(RULES))
+    if r.returncode != 0:
+        return [f"promtool {' '.join(args)}: status {r.returncode}\n{r.stdout}{r.stderr}"]
+    return []
+
+
+def rules_complete():
+    """Every alert carries severity, summary and description; every recorded series and every
+    alert appears in the unit tests, an alert in at least one case where it fires."""
+    problems = []
+    groups = load_yaml(RULES)["groups"]
+    tests = load_yaml(RULES_TEST)["tests"]
+    exprs = " ".join(t["expr"] for test in tests for t in test.get("promql_expr_test", []))
+    fired = {a["alertname"] for test in tests for a in test.get("alert_rule_test", [])
+             if a.get("exp_alerts")}
+    for group in groups:
+        for rule in group["rules"]:
+            if "alert" in rule:
+                name = rule["alert"]
+                if rule.get("labels", {}).get("severity") not in ("info", "warning", "critical"):
+                    problems.append(f"{name}: no severity label of info, warning or critical")
+                for key in ("summary", "description"):
+                    if not rule.get("annotations", {}).get(key):
+                        problems.append(f"{name}: no {key} annotation")
+                if name not in fired:
+                    problems.append(f"{name}: no unit test in which it fires")
+            elif not re.search(re.escape(rule["record"]) + r"(?![\w:])", exprs):
+                problems.append(f"{rule['record']}: in no promql_expr_test")
+    return problems
+
+
+# --- servers -------------------------------------------------------------------------------
+
+def exporter_module(argv):
+    import exporter_test
+    exporter_test.EXPORTER, exporter_test.PLUGIN, exporter_test.ROOT = (
+        os.path.abspath(a) for a in argv[2:5])
+    return exporter_test
+
+
+def free_port():
+    import socket
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def get_json(url, timeout=5):
+    with urllib.request.urlopen(url, timeout=timeout) as r:
+        return json.loads(r.read())
+
+
+class Server:
+    """A Prometheus or Alertmanager on 127.0.0.1, its log in WORK; stopped with stop()."""
+
+    def __init__(self, name, argv, port, work):
+        self.name, self.port, self.work = name, port, work
+        self.log_path = os.path.join(work, f"{name}.log")
+        self.log = open(self.log_path, "ab")
+        self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=self.log,
+                                     stderr=self.log, cwd=work)
+        self.url = f"http://127.0.0.1:{port}"
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            try:
+                with urllib.request.urlopen(self.url + "/-/ready", timeout=2) as r:
+                    if r.status == 200:
+                        return
+            except (urllib.error.URLError, ConnectionError, OSError):
+                pass
+            time.sleep(0.2)
+        self.stop()
+        raise AssertionError(f"{name} did not become ready:\n{self.tail()}")
+
+    def tail(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+    def query(self, expr, at=None):
+        params = {"query": expr}
+        if at is not None:
+            params["time"] = f"{at:.3f}"
+        body = get_json(f"{self.url}/api/v1/query?" + urllib.parse.urlencode(params))
+        if body.get("status") != "success":
+            raise AssertionError(f"{expr}: {body}")
+        return body["data"]["result"]
+
+    def query_range(self, expr, start, end, step):
+        params = {"query": expr, "start": f"{start:.3f}", "end": f"{end:.3f}", "step": step}
+        body = get_json(f"{self.url}/api/v1/query_range?" + urllib.parse.urlencode(params))
+        if body.get("status") != "success":
+            raise AssertionError(f"{expr}: {body}")
+        return body["data"]["result"]
+
+
+def prometheus(work, config, name="prometheus", extra=(), port=None, data=None):
+    port = port or free_port()
+    return Server(name, ["prometheus", f"--config.file={config}",
+                         f"--storage.tsdb.path={data or os.path.join(work, name + '-data')}",
+                         f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn", *extra],
+                  port, work)
+
+
+def wait_for(what, check, seconds):
+    """Calls CHECK every 0.5 s until it returns something true, at most SECONDS."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        got = check()
+        if got:
+            return got
+        time.sleep(0.5)
+    raise AssertionError(f"not within {seconds} s: {what}")
+
+
+def derived_profile(source, work, name, pattern, value):
+    """SOURCE with every reading of the lines matching PATTERN (an smc key's data, a hid
+    service's values) replaced by VALUE; its machine lines kept."""
+    out = []
+    with open(source, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(pattern, line)
+            if m:
+                line = line[:m.start("data")] + value + line[m.end("data"):]
+            out.append(line)
+    path = os.path.join(work, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.writelines(out)
+    return path
+
+
+def shortened_rules(work, durations):
+    """The shipped rules with every alert's `for:` at 2 s, or as DURATIONS {alert: for}."""
+    document = load_yaml(RULES)
+    for group in document["groups"]:
+        for rule in group["rules"]:
+            if "for" in rule:
+                rule["for"] = durations.get(rule["alert"], "2s")
+    path = os.path.join(work, "rules.yml")
+    write_yaml(path, document)
+    return path
+
+
+def scrape_config(targets, interval="2s"):
+    # Prometheus keeps the timeout at most the interval; 2 s leaves a loaded machine room.
+    return {"global": {"scrape_interval": interval, "scrape_timeout": interval,
+                       "evaluation_interval": "1s"},
+            "scrape_configs": [{"job_name": JOB,
+                                "static_configs": [{"targets": targets}]}]}
+
+
+# --- alertmanager --------------------------------------------------------------------------
+
+def alertmanager_end_to_end(ex):
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        profiles = os.path.join(ROOT, "profiles")
+        # The M4 Max class with its die sensors at 97 °C; its Tp keys still read 40.00.
+        hot = derived_profile(os.path.join(profiles, "macbook-pro-16-m4-max.profile"), work,
+                              "hot-m4-max.profile", r'hid (?P<data>\S+) "PMU tdie', "97")
+        # The M2 with its cpu-s (Ts keys) at 97 °C and its cores as shipped: cool.
+        cool = derived_profile(os.path.join(profiles, "macbook-air-m2.profile"), work,
+                               "cool-m2.profile", r'smc "Ts\S*" "[^"]*" \d+ (?P<data>\S+)', "=97")
+        servers, exporters = [], []
+        try:
+            # The third: the hot Mac with a plugin that crashes at every third sample.
+            exporters = [ex.Exporter(machine=hot), ex.Exporter(machine=cool),
+                         ex.Exporter(machine=hot, simulate="crash")]
+            hot_target, cool_target, crashing_target = (f"127.0.0.1:{e.port}" for e in exporters)
+            am_port = free_port()
+            am_config = os.path.join(work, "alertmanager.yml")
+            write_yaml(am_config, {"route": {"receiver": "none"}, "receivers": [{"name": "none"}]})
+            # No cluster listener: it would bind every interface.
+            servers.append(Server("alertmanager", [
+                "prometheus-alertmanager", f"--config.file={am_config}",
+                f"--storage.path={work}/alertmanager-data",
+                f"--web.listen-address=127.0.0.1:{am_port}", "--cluster.listen-address=",
+                "--log.level=warn"], am_port, work))
+            am = servers[-1]
+            config = scrape_config([hot_target, cool_target, crashing_target])
+            # Longer than the 6 s from one crash to the next: a gap must not restart it.
+            config["rule_files"] = [shortened_rules(work, {"VelmorinTempsMacHot": "10s"})]
+            config["alerting"] = {"alertmanagers": [
+                {"static_configs": [{"targets": [f"127.0.0.1:{am_port}"]}]}]}
+            path = os.path.join(work, "prometheus.yml")
+            write_yaml(path, config)
+            servers.append(prometheus(work, path))
+            prom = servers[-1]
+
+            def arrived(alertname, instance):
+                alerts = get_json(f"{am.url}/api/v2/alerts")
+                return [a for a in alerts if a["labels"].get("alertname") == alertname
+                        and a["labels"].get("instance") == instance]
+
+            start = time.monotonic()
+            got = wait_for(f"VelmorinTempsMacHot of the hot Mac {hot_target} at Alertmanager",
+                           lambda: arrived("VelmorinTempsMacHot", hot_target), 45)
+            print(f"     hot alert at Alertmanager after {time.monotonic() - start:.1f} s")
+            if got[0]["labels"].get("severity") != "warning" or not got[0]["annotations"].get("summary"):
+                problems.append(f"hot alert without its severity or summary: {got[0]}")
+            # Both Macs are scraped every 2 s and evaluated every second: had the cool one been
+            # hot, it would be pending or firing within two scrapes more.
+            time.sleep(4)
+            if arrived("VelmorinTempsMacHot", cool_target):
+                problems.append(f"the cool Mac's hot alert reached Alertmanager ({cool_target})")
+            pending = [a for a in prom.query('ALERTS{alertname="VelmorinTempsMacHot"}')
+                       if a["metric"].get("instance") == cool_target]
+            if pending:
+                problems.append(f"the cool Mac's hot alert is {pending[0]['metric']['alertstate']}")
+            basis = {r["metric"]["instance"]: r["metric"]["basis"]
+                     for r in prom.query("velmorin_temps:cpu_temperature_group:info")}
+            if basis != {hot_target: "die", cool_target: "cores", crashing_target: "die"}:
+                problems.append(f"CPU groups chosen by chip: {basis}, not die for the "
+                                "M4 Max and cores for the M2")
+
+            # Its readings missing at every third scrape, the crashing Mac still alerts as hot,
+            # and its failures alert.
+            start = time.monotonic()
+            for alertname in ("VelmorinTempsMacHot", "VelmorinTempsPluginFailing"):
+                wait_for(f"{alertname} of the crashing hot Mac {crashing_target}",
+                         lambda: arrived(alertname, crashing_target), 60)
+            print(f"     the crashing Mac's alerts at Alertmanager after "
+                  f"{time.monotonic() - start:.1f} s more")
+            # Firing at every evaluation of 10 s, not only at those that follow a crash.
+            time.sleep(10)
+            firing = prom.query('count_over_time(ALERTS{alertname="VelmorinTempsPluginFailing",'
+                                f'alertstate="firing",instance="{crashing_target}"}}[10s])')
+            if not firing or float(firing[0]["value"][1]) < 8:
+                problems.append(f"the plugin-failing alert fired at {firing and firing[0]['value'][1]} "
+                                "of the last 10 evaluations (one a second), not at all of them")
+            if arrived("VelmorinTempsPluginFailing", hot_target):
+                problems.append("the steady hot Mac's plugin-failing alert reached Alertmanager")
+
+            start = time.monotonic()
+            exporters[1].proc.kill()
+            exporters[1].proc.wait()
+            wait_for(f"VelmorinTempsExporterDown of the killed exporter {cool_target}",
+                     lambda: arrived("VelmorinTempsExporterDown", cool_target), 30)
+            print(f"     down alert at Alertmanager after {time.monotonic() - start:.1f} s")
+            if arrived("VelmorinTempsExporterDown", hot_target):
+                problems.append("the running exporter's down alert reached Alertmanager")
+        except AssertionError as error:
+            problems.append(str(error))
+            for s in servers:
+                problems.append(f"{s.name} log:\n{s.tail()}")
+        finally:
+            for s in reversed(servers):
+                s.stop()
+            for e in exporters:
+                e.close()
+    return problems
+
+
+# --- dashboard -----------------------------------------------------------------------------
+
+def dashboard_targets():
+    """(panel title, expr, instant) for every query of every panel, rows' panels included."""
+    with open(DASHBOARD, encoding="utf-8") as f:
+        dashboard = json.load(f)
+    out = []
+
+    def walk(panels):
+        for p in panels:
+            walk(p.get("panels", []))
+            for t in p.get("targets", []):
+                out.append((p["title"], t["expr"], bool(t.get("instant"))))
+    walk(dashboard["panels"])
+    return dashboard, out
+
+
+def dashboard_queries(ex):
+    problems = []
+    dashboard, targets = dashboard_targets()
+    variables = {v["name"]: v for v in dashboard["templating"]["list"]}
+    if set(variables) != {"datasource", "instance"} or variables["datasource"]["type"] != "datasource":
+        problems.append(f"template variables {sorted(variables)}: want datasource and instance")
+    with tempfile.TemporaryDirectory() as work:
+        machines = {"m2": os.path.join(ROOT, "profiles", "macbook-air-m2.profile"),
+                    "m4max": os.path.join(ROOT, "profiles", "macbook-pro-16-m4-max.profile")}
+        exporters, server = {}, None
+        try:
+            for name, m in machines.items():
+                exporters[name] = ex.Exporter(machine=m)
+            instance = {n: f"127.0.0.1:{e.port}" for n, e in exporters.items()}
+            config = scrape_config(sorted(instance.values()))
+            config["rule_files"] = [RULES]
+            path = os.path.join(work, "prometheus.yml")
+            write_yaml(path, config)
+            server = prometheus(work, path)
+            # Three scrapes of each, so that an increase over the interval has its samples.
+            wait_for("three scrapes of both exporters", lambda: len(server.query(
+                "count_over_time(velmorin_temps_up[1m]) >= 3")) == 2, 40)
+            wait_for("the recording rules for both Macs", lambda: len(server.query(
+                "velmorin_temps:cpu_temperature_celsius:max")) == 2, 20)
+            query = variables["instance"]["query"]["query"]
+            m = re.fullmatch(r"label_values\((\w+), *(\w+)\)", query)
+            found = {r["metric"].get(m.group(2)) for r in server.query(m.group(1))} if m else set()
+            if found != set(instance.values()):
+                problems.append(f"variable instance ({query}) gives {found}")
+            # As Grafana writes "All" of a multi-value variable for =~: the values regex-escaped.
+            every = "(" + "|".join(re.escape(i).replace("\\", "\\\\") for i in instance.values()) + ")"
+            now = time.time()
+            for title, expr, instant in targets:
+                q = expr.replace("$instance", every).replace("$__rate_interval", "30s")
+                if "$" in q:
+                    problems.append(f"{title}: a variable left in {q}")
+                    continue
+                result = server.query(q, at=now) if instant else server.query_range(q, now - 30, now, "2s")
+                got = {r["metric"].get("instance") for r in result}
+                # The fans are the M4 Max's; the M2 is fanless.
+                want = {instance["m4max"]} if "fan_" in q else set(instance.values())
+                if got != want:
+                    problems.append(f"{title}: {q} gives series of {sorted(map(str, got))}, "
+                                    f"want {sorted(want)}")
+        except AssertionError as error:
+            problems.append(str(error))
+            if server:
+                problems.append(f"prometheus log:\n{server.tail()}")
+        finally:
+            if server:
+                server.stop()
+            for e in exporters.values():
+                e.close()
+    return problems
+
+
+# --- agent ---------------------------------------------------------------------------------
+
+OUTAGE = 30
+INTERVAL = 1
+
+
+def agent_outage(ex):
+    """The shipped agent configuration, its scrape target and remote-write URL pointed at this
+    test's exporter and central server, scraping every second."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        exporter, central, agent = None, None, None
+        try:
+            exporter = ex.Exporter(machine=os.path.join(ROOT, "profiles", "macbook-air-m2.profile"))
+            central_port = free_port()
+            central_config = os.path.join(work, "central.yml")
+            write_yaml(central_config, {"global": {"scrape_interval": "1m"}})
+            central_data = os.path.join(work, "central-data")
+
+            def start_central():
+                return prometheus(work, central_config, "central", port=central_port,
+                                  data=central_data, extra=["--web.enable-remote-write-receiver"])
+            central = start_central()
+            config = load_yaml(AGENT)
+            config["global"]["scrape_interval"] = f"{INTERVAL}s"
+            job = config["scrape_configs"][0]
+            job["static_configs"][0]["targets"] = [f"127.0.0.1:{exporter.port}"]
+            instance = job["relabel_configs"][0]["replacement"]
+            config["remote_write"][0]["url"] = f"http://127.0.0.1:{central_port}/api/v1/write"
+            # Sent within a second rather than the default 5 s: the test waits less.
+            config["remote_write"][0].setdefault("queue_config", {})["batch_send_deadline"] = "1s"
+            agent_config = os.path.join(work, "agent.yml")
+            write_yaml(agent_config, config)
+            agent_port = free_port()
+            agent_argv = ["prometheus", "--enable-feature=agent", f"--config.file={agent_config}",
+                          f"--storage.agent.path={work}/agent-data",
+                          f"--web.listen-address=127.0.0.1:{agent_port}", "--log.level=warn"]
+            agent = Server("agent", agent_argv, agent_port, work)
+            # up: a sample for every scrape, also one that failed.
+            series = f'up{{job="{JOB}",instance="{instance}"}}'
+            wait_for("the agent's first samples at the central server",
+                     lambda: central.query(series), 30)
+            time.sleep(3)
+            stopped = time.time()
+            central.stop()
+            time.sleep(OUTAGE)
+            central = start_central()
+            restarted = time.time()
+
+            def caught_up():
+                result = central.query(f"{series}[2m]")
+                return result and float(result[0]["values"][-1][0]) > restarted + 2 and result
+            result = caught_up() or wait_for("the samples after the restart at the central server",
+                                             caught_up, 30)
+            times = [float(t) for t, _ in result[0]["values"]]
+            during = [t for t in times if stopped < t < restarted]
+            gaps = [(a, b) for a, b in zip(times, times[1:]) if b - a > 2.5 * INTERVAL]
+            if times[0] > stopped - 2 or times[-1] < restarted:
+                problems.append(f"the series runs from {times[0] - stopped:+.1f} s to "
+                                f"{times[-1] - restarted:+.1f} s of the outage, not across it")
+            if gaps:
+                problems.append("gaps in the central server's series: " + ", ".join(
+                    f"{b - a:.1f} s at {a - stopped:+.1f} s" for a, b in gaps))
+            if len(during) < (OUTAGE - 2) / INTERVAL:
+                problems.append(f"{len(during)} samples of the {OUTAGE} s outage arrived")
+            # The exporter's readings with them: each scrape of the outage that succeeded.
+            sensors = central.query(f'velmorin_temps_sensors{{job="{JOB}",instance="{instance}"}}'
+                                    f'[{int(restarted - stopped)}s]', at=restarted)
+            readings = len(sensors[0]["values"]) if sensors else 0
+            if readings < 0.8 * len(during):
+                problems.append(f"{readings} of the exporter's readings of the outage arrived, "
+                                f"for {len(during)} scrapes")
+            print(f"     {len(during)} samples taken during the {restarted - stopped:.1f} s "
+                  f"outage arrived; largest spacing {max(b - a for a, b in zip(times, times[1:])):.2f} s")
+        except AssertionError as error:
+            problems.append(str(error))
+            for s in (central, agent):
+                if s:
+                    problems.append(f"{s.name} log:\n{s.tail()}")
+        finally:
+            for s in (agent, central):
+                if s:
+                    s.stop()
+            if exporter:
+                exporter.close()
+    return problems
+
+
+def main():
+    if len(sys.argv) != 5 or MODE not in ("rules", "alertmanager", "dashboard", "agent"):
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    needs = {"rules": ["promtool"], "alertmanager": ["prometheus", "prometheus-alertmanager"],
+             "dashboard": ["prometheus"], "agent": ["prometheus", "promtool"]}[MODE]
+    for program in needs:
+        if not shutil.which(program):
+            print(f"{program} not installed: apt install {program.replace('promtool', 'prometheus')} (Debian)")
+            return 77
+    try:
+        import yaml  # noqa: F401
+    except ImportError:
+        print("python3 yaml module missing: apt install python3-yaml (Debian)")
+        return 77
+    cases = Cases()
+    if MODE == "rules":
+        cases.run("promtool check rules", promtool, "check", "rules", RULES)
+        cases.run("promtool test rules", promtool, "test", "rules", RULES_TEST)
+        cases.run("every alert described and tested, every rule tested", rules_complete)
+    elif MODE == "alertmanager":
+        ex = exporter_module(sys.argv)
+        cases.run("hot Mac's alert at Alertmanager, the cool Mac's not, a crashing hot Mac's "
+                  "hot and failing alerts; a killed exporter's down alert",
+                  alertmanager_end_to_end, ex)
+    elif MODE == "dashboard":
+        ex = exporter_module(sys.argv)
+        cases.run("every dashboard query returns series of the Macs", dashboard_queries, ex)
+    else:
+        ex = exporter_module(sys.argv)
+        cases.run("promtool check config --agent", promtool, "check", "config", "--agent", AGENT)
+        cases.run(f"central server stopped for {OUTAGE} s: every sample arrives", agent_outage, ex)
+    return cases.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
