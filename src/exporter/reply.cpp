@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <utility>
 
 using nlohmann::json;
@@ -378,6 +379,26 @@ int read_handshake(const std::string &line, std::string &version, std::string &w
   return 1;
 }
 
+// Two groups of one id, or two fans of one name, would be the same series twice: the plugin
+// writes each group and each fan once.
+static int names_unique(const Reply &reply, std::string &why) {
+  std::unordered_set<std::string> ids;
+  for (const GroupReading &g : reply.groups) {
+    if (!ids.insert(g.id).second) {
+      why = "two groups with the id \"" + g.id + "\"";
+      return 0;
+    }
+  }
+  std::unordered_set<std::string> names;
+  for (const FanReading &f : reply.fans) {
+    if (!names.insert(f.name).second) {
+      why = "two fans with the name \"" + f.name + "\"";
+      return 0;
+    }
+  }
+  return 1;
+}
+
 int read_reply(const std::string &line, Reply &reply, std::string &why) {
   reply.sensors.clear();
   reply.groups.clear();
@@ -385,7 +406,7 @@ int read_reply(const std::string &line, Reply &reply, std::string &why) {
   reply.has_power = false;
   reply.system_watts = 0;
   ReplyReader reader(reply, why);
-  return json::sax_parse(line, &reader) ? 1 : 0;
+  return json::sax_parse(line, &reader) && names_unique(reply, why) ? 1 : 0;
 }
 
 ReplyFamilies::ReplyFamilies() {

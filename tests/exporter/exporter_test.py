@@ -698,6 +698,8 @@ def bad_replies():
         (reply_line(power={"system_w": 1, "other": 2}), f"the power {unlisted}"),
         (reply_line(power={"system_w": {}}), 'the power\'s "system_w" has the wrong type'),
         (twice_ok, 'the reply with "ok" twice'),
+        (reply_line(groups=[GROUP, GROUP]), 'two groups with the id "cpu-p"'),
+        (reply_line(fans=[{"name": "Fan 1", "rpm": 1}] * 2), 'two fans with the name "Fan 1"'),
         ('{"ok":true,"groups":[],"fans":[],"sensors":[]}', 'the reply without "power"'),
         ("[" * 100000, "the reply is not an object"),
         ("7", "the reply is not an object"),
