@@ -14,7 +14,8 @@ scrape, node_exporter's by those of its own. R runs of each, one after the other
 Linux only (/proc).
 
 EXPORTER is any build of velmorin-temps-exporter (it takes --listen ADDRESS:PORT and writes
-"serving http://127.0.0.1:N/metrics" on standard error). --floor names the HTTP library whose static handler is the
+"serving http://127.0.0.1:N/metrics", or in builds before libmicrohttpd ", port N", on
+standard error). --floor names the HTTP library whose static handler is the
 floor: civetweb or microhttpd (the sources in tools/http_floor/, built here with the system's
 compiler), or a program of your own that takes a file of bytes to serve at /metrics and writes
 "port N" on standard error. --node-exporter names node_exporter's program (Debian's
@@ -67,8 +68,9 @@ def peak_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         return int(re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1))
 
-# The exporter names the port it was given on standard error.
-START_LINE = rb"serving http://127\.0\.0\.1:(\d+)/metrics\n"
+# The exporter names the port it was given on standard error: "serving URL" since it serves
+# with libmicrohttpd, ", port N" before (96473e5 and earlier), so that both can be compared.
+START_LINE = rb"(?:serving http://127\.0\.0\.1:(\d+)/metrics|, port (\d+))\n"
 
 
 def children(pid):
@@ -105,7 +107,7 @@ class Server:
                 self.err.seek(0)
                 m = re.search(port_re, self.err.read())
                 if m:
-                    self.port = int(m.group(1))
+                    self.port = int(next(g for g in m.groups() if g))
             if self.port is not None and self.answers():
                 return
             if self.proc.poll() is not None:
