@@ -692,8 +692,9 @@ def answer(s, credential, path="/metrics", timeout=20):
 
 def made_up_passwords():
     """40 clients send made-up passwords (for bob and for an unknown user, to /metrics and /)
-    to an exporter with --web.max-requests 2: bob's scrapes, his password verified before, get
-    200 each within 3 s; the flood gets 401, and 503 once the checks waiting are full."""
+    to an exporter with --web.max-requests 2: bob's ten scrapes, his password verified before,
+    get 200, each within 3 s and all within 5 s (behind bcrypt runs they would wait seconds
+    each); the flood gets 401, and 503 once the checks waiting are full."""
     with tempfile.TemporaryDirectory() as work, auth_server(work, "--web.max-requests", "2") as s:
         if answer(s, "bob:builder")[0] != 200:
             return ["bob: no first scrape"]
@@ -723,7 +724,8 @@ def made_up_passwords():
             for t in clients:
                 t.join()
     problems = []
-    if any(status != 200 or took > 3 for status, took in scrapes):
+    if any(status != 200 or took > 3 for status, took in scrapes) or \
+            sum(took for _, took in scrapes) > 5:
         problems.append(f"bob's scrapes: {[(st, round(took, 2)) for st, took in scrapes]}")
     if set(flood) != {401, 503}:
         problems.append(f"the flood's answers: {dict(flood)}")
@@ -731,11 +733,16 @@ def made_up_passwords():
 
 
 def cache_keeps_verified():
-    """bob's verified password stays remembered through 150 wrong passwords (alice's, cost 4,
-    cheap): his next scrape takes no bcrypt run, under a third of his first."""
+    """150 wrong passwords (alice's and carol's, cost 4, cheap) before bob's first scrape and
+    150 after it: his second takes no bcrypt run, under a third of his first. (Wrong passwords
+    kept would fill the cache before him, or push him out.)"""
     with tempfile.TemporaryDirectory() as work, auth_server(work) as s:
+        def wrong_passwords(start):
+            return collections.Counter(answer(s, f"{('alice', 'carol')[n % 2]}:wrong {n}")[0]
+                                       for n in range(start, start + 150))
+        wrong = wrong_passwords(0)
         first, once = answer(s, "bob:builder")
-        wrong = collections.Counter(answer(s, f"alice:wrong {n}")[0] for n in range(150))
+        wrong += wrong_passwords(150)
         again, took = answer(s, "bob:builder")
     if first != 200 or again != 200 or set(wrong) != {401} or took > once / 3:
         return [f"bob {first} in {once:.3f} s, then {again} in {took:.3f} s; wrong {dict(wrong)}"]
