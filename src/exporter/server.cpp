@@ -314,12 +314,18 @@ int Server::queue(Request *request) {
     }
     return 0;
   }
+  hand_over(request, jobs_, wake_);
+  return 1;
+}
+
+// With mutex_ held: REQUEST suspended, and queued in QUEUE for the thread that waits on WAKE.
+void Server::hand_over(Request *request, std::deque<Request *> &queue,
+                       std::condition_variable &wake) {
   MHD_suspend_connection(request->connection);
   request->suspended = true;
   suspended_++;
-  jobs_.push_back(request);
-  wake_.notify_one();
-  return 1;
+  queue.push_back(request);
+  wake.notify_one();
 }
 
 // With mutex_ held. 1 with a place among the --web.max-requests scrapes taken; 0 with the
@@ -339,22 +345,20 @@ int Server::take_slot(Request &request) {
 }
 
 // 1 when REQUEST waits for check(), suspended; 0 with the 503 filled in. 503 rather than 401
-// when the queue is full: the password was not looked at, and a client (Prometheus among
-// them) counts 503 as the server's trouble to retry, where 401 would say the password is wrong.
+// when the queue is full: the password was not looked at. 401 would tell the client (and
+// whoever reads Prometheus's scrape error) that it is wrong; 503 says the server is busy, as
+// past --web.max-requests.
 int Server::queue_check(Request *request) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_ || checks_.size() >= CHECKS_WAITING) {
     request->code = 503;
-    request->body = stopping_ ? "503 stopping\n" : "503 too many passwords waiting to be checked, "
-                                                   "try again later\n";
+    request->body = stopping_ ? "503 stopping\n"
+                              : "503 too many passwords waiting to be checked, "
+                                "try again later\n";
     request->ready = true;
     return 0;
   }
-  MHD_suspend_connection(request->connection);
-  request->suspended = true;
-  suspended_++;
-  checks_.push_back(request);
-  check_wake_.notify_one();
+  hand_over(request, checks_, check_wake_);
   return 1;
 }
 
@@ -416,23 +420,31 @@ void Server::completed(void **state) {
   *state = nullptr;
 }
 
+// The next request of QUEUE, waited for on WAKE; nullptr once the server stops and QUEUE is
+// empty. STOPPING: whether the server was stopping when it was taken.
+Request *Server::next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  wake.wait(lock, [&] { return stopping_ || !queue.empty(); });
+  if (queue.empty()) {
+    return nullptr;
+  }
+  Request *request = queue.front();
+  queue.pop_front();
+  stopping = stopping_;
+  return request;
+}
+
 void Server::work() {
   for (;;) {
-    Request *request = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) {
-        return;
-      }
-      request = jobs_.front();
-      jobs_.pop_front();
-      if (stopping_) {
-        request->code = 503;
-        request->body = "503 stopping\n";
-      }
+    bool stopping = false;
+    Request *request = next(jobs_, wake_, stopping);
+    if (request == nullptr) {
+      return;
     }
-    if (request->code != 503) {
+    if (stopping) {
+      request->code = 503;
+      request->body = "503 stopping\n";
+    } else {
       serve(*request);
     }
     if (request->in_flight) {
@@ -449,17 +461,10 @@ void Server::work() {
 // goes on, still suspended, to the workers; every other request is answered from here.
 void Server::check() {
   for (;;) {
-    Request *request = nullptr;
     bool stopping = false;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      check_wake_.wait(lock, [this] { return stopping_ || !checks_.empty(); });
-      if (checks_.empty()) {
-        return;
-      }
-      request = checks_.front();
-      checks_.pop_front();
-      stopping = stopping_;
+    Request *request = next(checks_, check_wake_, stopping);
+    if (request == nullptr) {
+      return;
     }
     int ok = !stopping && auth_->check(request->user, request->password);
     request->password.clear();

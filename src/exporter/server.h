@@ -55,6 +55,8 @@ private:
   void serve(Request &request);
   int queue(Request *request);
   int queue_check(Request *request);
+  Request *next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping);
+  void hand_over(Request *request, std::deque<Request *> &queue, std::condition_variable &wake);
   int take_slot(Request &request);
   int respond(MHD_Connection *connection, Request &request);
 
@@ -68,7 +70,7 @@ private:
   std::condition_variable stop_watch_; // watch()'s
   std::deque<Request *> jobs_;         // authenticated scrapes
   std::deque<Request *> checks_;       // requests waiting for bcrypt, a bounded few
-  int suspended_ = 0; // requests handed to the workers and not yet answered
+  int suspended_ = 0;                  // requests suspended and not yet answered
   bool stopping_ = false;
 };
 
