@@ -694,7 +694,8 @@ def made_up_passwords():
     """40 clients send made-up passwords (for bob and for an unknown user, to /metrics and /)
     to an exporter with --web.max-requests 2: bob's ten scrapes, his password verified before,
     get 200, each within 3 s and all within 5 s (behind bcrypt runs they would wait seconds
-    each); the flood gets 401, and 503 once the checks waiting are full."""
+    each); the flood gets 401, and 503 once the checks waiting are full. SIGTERM in the flood,
+    with checks waiting: status 0."""
     with tempfile.TemporaryDirectory() as work, auth_server(work, "--web.max-requests", "2") as s:
         if answer(s, "bob:builder")[0] != 200:
             return ["bob: no first scrape"]
@@ -719,6 +720,9 @@ def made_up_passwords():
             for _ in range(10):
                 scrapes.append(answer(s, "bob:builder", timeout=10))
                 time.sleep(0.2)
+            with lock:
+                answers = dict(flood)
+            stopped = s.close()
         finally:
             done.set()
             for t in clients:
@@ -727,8 +731,10 @@ def made_up_passwords():
     if any(status != 200 or took > 3 for status, took in scrapes) or \
             sum(took for _, took in scrapes) > 5:
         problems.append(f"bob's scrapes: {[(st, round(took, 2)) for st, took in scrapes]}")
-    if set(flood) != {401, 503}:
-        problems.append(f"the flood's answers: {dict(flood)}")
+    if set(answers) != {401, 503}:
+        problems.append(f"the flood's answers: {answers}")
+    if stopped != 0:
+        problems.append(f"SIGTERM in the flood: status {stopped}")
     return problems
 
 
