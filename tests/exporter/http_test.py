@@ -720,6 +720,9 @@ def made_up_passwords():
             for _ in range(10):
                 scrapes.append(answer(s, "bob:builder", timeout=10))
                 time.sleep(0.2)
+            deadline = time.monotonic() + 15  # a loaded machine: bcrypt at cost 13 slower
+            while not flood[401] and time.monotonic() < deadline:
+                time.sleep(0.1)
             with lock:
                 answers = dict(flood)
             stopped = s.close()
