@@ -29,7 +29,7 @@ enum Kind { METRICS, LANDING, NOT_FOUND, BAD_METHOD };
 struct Request {
   MHD_Connection *connection = nullptr;
   Kind kind = NOT_FOUND;
-  bool check_auth = false; // a bcrypt run for the worker
+  bool check_auth = false; // a bcrypt run for check()
   std::string user;
   std::string password;
   bool gzip = false;      // the client takes gzip
@@ -52,6 +52,9 @@ constexpr unsigned RESERVED_DESCRIPTORS = 32;
 // The most connections a listening socket holds, whatever the descriptor limit allows.
 constexpr unsigned MOST_CONNECTIONS = 16384;
 constexpr const char *REALM = "velmorin-temps-exporter";
+// The requests waiting for bcrypt (at cost 10 some 50 ms each, one at a time): more get 503 at
+// once, so that made-up passwords cost a bounded wait and memory, and never a scrape's worker.
+constexpr size_t CHECKS_WAITING = 8;
 constexpr const char *EXPOSITION_TYPE = "text/plain; version=0.0.4; charset=utf-8";
 
 std::mutex log_mutex;
@@ -202,11 +205,12 @@ int Server::start(ServerSettings settings, std::string &why) {
     }
     daemons_.push_back(daemon);
   }
-  // Scrapes wait for the plugin one at a time, and bcrypt takes its time: a few workers
-  // keep one slow job from holding up the quick ones.
+  // Scrapes wait for the plugin one at a time: a few workers keep one slow sample from
+  // holding up the quick ones. bcrypt has its own thread, so that no scrape waits behind it.
   for (int i = 0; i < 4; i++) {
     workers_.emplace_back([this] { work(); });
   }
+  workers_.emplace_back([this] { check(); });
   workers_.emplace_back([this] { watch(); });
   return 1;
 }
@@ -217,6 +221,7 @@ void Server::stop() {
     stopping_ = true;
   }
   wake_.notify_all();
+  check_wake_.notify_all();
   stop_watch_.notify_all();
   for (auto &worker : workers_) {
     worker.join();
@@ -258,44 +263,35 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
     if (auth_->enabled()) {
       char *password = nullptr;
       char *user = MHD_basic_auth_get_username_password(connection, &password);
-      int ok = 0;
       if (user != nullptr) {
         request.user = user;
         request.password = password != nullptr ? password : "";
-        request.check_auth = !auth_->cached(request.user, request.password, ok);
-      }
-      MHD_free(user);
-      MHD_free(password);
-      if (!request.check_auth && !ok) {
+        request.check_auth = !auth_->cached(request.user, request.password);
+      } else {
         request.code = 401;
         request.body = "401 Unauthorized\n";
         request.ready = true;
       }
+      MHD_free(user);
+      MHD_free(password);
+    }
+    request.gzip = accepts_gzip(
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING));
+    if (!request.ready && request.check_auth && queue_check(&request)) {
+      return 1;
     }
   }
+  // From here on the request is authenticated, or answered.
   if (!request.ready && request.kind == METRICS) {
-    int limit = settings_.max_requests;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || (limit > 0 && settings_.metrics->in_flight.load() >= limit)) {
-      request.code = 503;
-      request.body = "503 limit of concurrent scrapes reached (" + std::to_string(limit) +
-                     "), try again later\n";
-      request.ready = true;
-    } else {
-      settings_.metrics->in_flight++;
-      request.in_flight = true;
-    }
+    (void)take_slot(request);
   }
-  if (!request.ready && !request.check_auth && request.kind != METRICS) {
+  if (!request.ready && request.kind != METRICS) {
     plain_answer(request);
     request.ready = true;
   }
-  if (!request.ready) {
-    request.gzip = accepts_gzip(
-        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_ENCODING));
-    if (queue(&request)) {
-      return 1;
-    }
+  if (!request.ready && queue(&request)) {
+    return 1;
   }
   if (request.suspended) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -318,11 +314,51 @@ int Server::queue(Request *request) {
     }
     return 0;
   }
+  hand_over(request, jobs_, wake_);
+  return 1;
+}
+
+// With mutex_ held: REQUEST suspended, and queued in QUEUE for the thread that waits on WAKE.
+void Server::hand_over(Request *request, std::deque<Request *> &queue,
+                       std::condition_variable &wake) {
   MHD_suspend_connection(request->connection);
   request->suspended = true;
   suspended_++;
-  jobs_.push_back(request);
-  wake_.notify_one();
+  queue.push_back(request);
+  wake.notify_one();
+}
+
+// With mutex_ held. 1 with a place among the --web.max-requests scrapes taken; 0 with the
+// 503 filled in.
+int Server::take_slot(Request &request) {
+  int limit = settings_.max_requests;
+  if (stopping_ || (limit > 0 && settings_.metrics->in_flight.load() >= limit)) {
+    request.code = 503;
+    request.body = "503 limit of concurrent scrapes reached (" + std::to_string(limit) +
+                   "), try again later\n";
+    request.ready = true;
+    return 0;
+  }
+  settings_.metrics->in_flight++;
+  request.in_flight = true;
+  return 1;
+}
+
+// 1 when REQUEST waits for check(), suspended; 0 with the 503 filled in. 503 rather than 401
+// when the queue is full: the password was not looked at. 401 would tell the client (and
+// whoever reads Prometheus's scrape error) that it is wrong; 503 says the server is busy, as
+// past --web.max-requests.
+int Server::queue_check(Request *request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stopping_ || checks_.size() >= CHECKS_WAITING) {
+    request->code = 503;
+    request->body = stopping_ ? "503 stopping\n"
+                              : "503 too many passwords waiting to be checked, "
+                                "try again later\n";
+    request->ready = true;
+    return 0;
+  }
+  hand_over(request, checks_, check_wake_);
   return 1;
 }
 
@@ -384,23 +420,31 @@ void Server::completed(void **state) {
   *state = nullptr;
 }
 
+// The next request of QUEUE, waited for on WAKE; nullptr once the server stops and QUEUE is
+// empty. STOPPING: whether the server was stopping when it was taken.
+Request *Server::next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  wake.wait(lock, [&] { return stopping_ || !queue.empty(); });
+  if (queue.empty()) {
+    return nullptr;
+  }
+  Request *request = queue.front();
+  queue.pop_front();
+  stopping = stopping_;
+  return request;
+}
+
 void Server::work() {
   for (;;) {
-    Request *request = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) {
-        return;
-      }
-      request = jobs_.front();
-      jobs_.pop_front();
-      if (stopping_) {
-        request->code = 503;
-        request->body = "503 stopping\n";
-      }
+    bool stopping = false;
+    Request *request = next(jobs_, wake_, stopping);
+    if (request == nullptr) {
+      return;
     }
-    if (request->code != 503) {
+    if (stopping) {
+      request->code = 503;
+      request->body = "503 stopping\n";
+    } else {
       serve(*request);
     }
     if (request->in_flight) {
@@ -413,17 +457,41 @@ void Server::work() {
   }
 }
 
+// bcrypt, one request at a time. A scrape that passes takes its place among the scrapes and
+// goes on, still suspended, to the workers; every other request is answered from here.
+void Server::check() {
+  for (;;) {
+    bool stopping = false;
+    Request *request = next(checks_, check_wake_, stopping);
+    if (request == nullptr) {
+      return;
+    }
+    int ok = !stopping && auth_->check(request->user, request->password);
+    request->password.clear();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) {
+        request->code = 503;
+        request->body = "503 stopping\n";
+      } else if (!ok) {
+        request->code = 401;
+        request->body = "401 Unauthorized\n";
+      } else if (request->kind != METRICS) {
+        plain_answer(*request);
+      } else if (take_slot(*request)) {
+        jobs_.push_back(request);
+        wake_.notify_one();
+        continue;
+      }
+    }
+    // The request is the connection's from here: libmicrohttpd may answer and free it at once.
+    request->ready = true;
+    MHD_resume_connection(request->connection);
+  }
+}
+
+// A scrape, authenticated.
 void Server::serve(Request &request) {
-  if (request.check_auth && !auth_->check(request.user, request.password)) {
-    request.code = 401;
-    request.body = "401 Unauthorized\n";
-    return;
-  }
-  request.password.clear();
-  if (request.kind != METRICS) {
-    plain_answer(request);
-    return;
-  }
   try {
     std::vector<prometheus::MetricFamily> families;
     for (const auto &collectable : settings_.collectables) {

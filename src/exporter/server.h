@@ -50,9 +50,14 @@ public:
 
 private:
   void work();
+  void check();
   void watch();
   void serve(Request &request);
   int queue(Request *request);
+  int queue_check(Request *request);
+  Request *next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping);
+  void hand_over(Request *request, std::deque<Request *> &queue, std::condition_variable &wake);
+  int take_slot(Request &request);
   int respond(MHD_Connection *connection, Request &request);
 
   ServerSettings settings_;
@@ -61,9 +66,11 @@ private:
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_;       // the workers'
+  std::condition_variable check_wake_; // check()'s
   std::condition_variable stop_watch_; // watch()'s
-  std::deque<Request *> jobs_;
-  int suspended_ = 0; // requests handed to the workers and not yet answered
+  std::deque<Request *> jobs_;         // authenticated scrapes
+  std::deque<Request *> checks_;       // requests waiting for bcrypt, a bounded few
+  int suspended_ = 0;                  // requests suspended and not yet answered
   bool stopping_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "web_config.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,14 +13,19 @@
 
 namespace {
 
-// The cache's bound: the credentials of a fleet's few scrapers fit many times over; past it
-// the cache starts again, so that a stream of made-up passwords cannot grow the exporter.
+// The cache's bound: the credentials of a fleet's few scrapers fit many times over. Only
+// verified ones come in; past the bound a new one is checked each time, and none in use is
+// pushed out.
 constexpr size_t CACHE_ENTRIES = 100;
 
-// A bcrypt hash at cost 10 of a random password no one knows (made once with htpasswd -nbBC
-// 10): what an unknown user's password is checked against.
-const char *const UNKNOWN_USER_HASH =
-    "$2y$10$QsbPaujRTcaL7yYwmJ7lT.GemK/OH1MWpwxpMWyj.wfVIgsU4VN.i";
+// bcrypt's cost in HASH ("$2y$13$...": 13); 0 when it has none.
+int bcrypt_cost(const std::string &hash) {
+  if (hash.size() < 7 || hash[3] != '$' || hash[6] != '$' || !std::isdigit(hash[4] & 0xff) ||
+      !std::isdigit(hash[5] & 0xff)) {
+    return 0;
+  }
+  return (hash[4] - '0') * 10 + (hash[5] - '0');
+}
 
 #if VT_WEB_CONFIG
 // Equal strings of equal length, in a time that depends on the length alone.
@@ -229,13 +235,14 @@ int load_web_config(const std::string &path, WebConfig &config, std::string &why
 int BasicAuth::check(const std::string &user, const std::string &password) {
   auto found = users_.find(user);
   int known = found != users_.end();
-  const std::string hash = known ? found->second : UNKNOWN_USER_HASH;
+  const std::string &hash = known ? found->second : unknown_user_hash_;
   int ok = same_bytes(bcrypt(password, hash), hash) && known;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (cache_.size() >= CACHE_ENTRIES) {
-    cache_.clear();
+  if (ok) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (verified_.size() < CACHE_ENTRIES) {
+      verified_.insert(key(user, password));
+    }
   }
-  cache_[key(user, password)] = ok;
   return ok;
 }
 #else
@@ -251,20 +258,25 @@ int load_web_config(const std::string &path, WebConfig &config, std::string &why
 int BasicAuth::check(const std::string &, const std::string &) { return 0; }
 #endif
 
-int BasicAuth::cached(const std::string &user, const std::string &password, int &ok) {
-  std::string wanted = key(user, password);
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = cache_.find(wanted);
-  if (found == cache_.end()) {
-    return 0;
+BasicAuth::BasicAuth(std::map<std::string, std::string> users) : users_(std::move(users)) {
+  for (const auto &user : users_) {
+    if (unknown_user_hash_.empty() || bcrypt_cost(user.second) > bcrypt_cost(unknown_user_hash_)) {
+      unknown_user_hash_ = user.second;
+    }
   }
-  ok = found->second;
-  return 1;
 }
 
-// The user, the hash the password was checked against and the password, joined so that no
-// two credentials share a key: a ':' cannot be in a user name, and the hash has a fixed length.
+int BasicAuth::cached(const std::string &user, const std::string &password) {
+  if (users_.count(user) == 0) {
+    return 0;
+  }
+  std::string wanted = key(user, password);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return verified_.count(wanted);
+}
+
+// The user, the user's hash and the password, joined so that no two credentials share a key:
+// a ':' cannot be in a user name, and the hash has a fixed length. For a known user only.
 std::string BasicAuth::key(const std::string &user, const std::string &password) const {
-  auto found = users_.find(user);
-  return user + ":" + (found != users_.end() ? found->second : UNKNOWN_USER_HASH) + password;
+  return user + ":" + users_.at(user) + password;
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 struct WebConfig {
@@ -21,21 +22,23 @@ int web_config_supported();
 int load_web_config(const std::string &path, WebConfig &config, std::string &why);
 
 // Basic authentication against a configuration's users. bcrypt is slow by design (cost 10:
-// some 50 ms), so each verified (user, hash, password) is remembered, as exporter-toolkit
-// does, in a bounded cache; the caller runs check() off the server's event loop.
+// some 50 ms), so each verified (user, hash, password) is remembered in a bounded cache; a
+// wrong password is not, so that made-up ones neither fill it nor push a scraper's out. The
+// caller runs check() off the server's event loop.
 class BasicAuth {
 public:
-  explicit BasicAuth(std::map<std::string, std::string> users) : users_(std::move(users)) {}
+  explicit BasicAuth(std::map<std::string, std::string> users);
   int enabled() const { return !users_.empty(); }
-  // 1 when USER and PASSWORD are one of the users'. An unknown user costs the same bcrypt
-  // run as a known one, so that the time taken does not tell which users exist.
+  // 1 when USER and PASSWORD are one of the users'. An unknown user's password is checked
+  // against the costliest of the users' hashes, so that it takes no less than a known one's.
   int check(const std::string &user, const std::string &password);
-  // 1 with the result in OK when the credential is in the cache; 0 when check() must run.
-  int cached(const std::string &user, const std::string &password, int &ok);
+  // 1 when USER and PASSWORD were verified before; 0 when check() must run.
+  int cached(const std::string &user, const std::string &password);
 
 private:
   std::string key(const std::string &user, const std::string &password) const;
   std::map<std::string, std::string> users_;
+  std::string unknown_user_hash_;
   std::mutex mutex_;
-  std::map<std::string, int> cache_;
+  std::set<std::string> verified_;
 };

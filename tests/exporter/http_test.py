@@ -14,9 +14,16 @@ usage: http_test.py MODE EXPORTER PLUGIN REPO_ROOT
   tls       TLS and basic authentication from a web configuration, certificates made by
             openssl here; a Prometheus server scrapes it with scheme https, tls_config and
             basic_auth
+  auth      made-up passwords: a flood of them takes no scrape's place or worker, waits in a
+            bounded queue and pushes no verified password out of the cache; an unknown user
+            costs as long as the costliest user's wrong password
 
-Exit status 77 (skipped) when openssl, htpasswd or prometheus is not installed for tls.
+Exit status 77 (skipped) when openssl, htpasswd or prometheus is not installed for tls, or
+htpasswd for auth.
 """
+import base64
+import collections
+import functools
 import gzip
 import http.client
 import os
@@ -652,8 +659,118 @@ def prometheus_over_tls():
     return problems
 
 
+# --- auth ----------------------------------------------------------------------------------
+
+@functools.lru_cache(maxsize=None)
+def auth_users():
+    """The users of the auth cases: bob's hash the costliest (13, some 0.6 s a check), and
+    neither the first nor the last."""
+    return (("alice", bcrypt_hash("alice", "a", 4)), ("bob", bcrypt_hash("bob", "builder", 13)),
+            ("carol", bcrypt_hash("carol", "c", 4)))
+
+
+def auth_server(work, *args):
+    config = os.path.join(work, "web.yml")
+    with open(config, "w") as f:
+        f.write("basic_auth_users:\n" + "".join(f"  {u}: '{h}'\n" for u, h in auth_users()))
+    return Server(["--listen", "127.0.0.1:0", "--web.config.file", config, *args])
+
+
+def basic(credential):
+    return {"Authorization": "Basic " + base64.b64encode(credential.encode()).decode()}
+
+
+def answer(s, credential, path="/metrics", timeout=20):
+    """(status or the error, seconds taken)."""
+    begin = time.monotonic()
+    try:
+        status = s.request(path=path, headers=basic(credential), timeout=timeout)[0]
+    except (OSError, http.client.HTTPException) as error:
+        status = type(error).__name__
+    return status, time.monotonic() - begin
+
+
+def made_up_passwords():
+    """40 clients send made-up passwords (for bob and for an unknown user, to /metrics and /)
+    to an exporter with --web.max-requests 2: bob's ten scrapes, his password verified before,
+    get 200, each within 3 s and all within 5 s (behind bcrypt runs they would wait seconds
+    each); the flood gets 401, and 503 once the checks waiting are full. SIGTERM in the flood,
+    with checks waiting: status 0."""
+    with tempfile.TemporaryDirectory() as work, auth_server(work, "--web.max-requests", "2") as s:
+        if answer(s, "bob:builder")[0] != 200:
+            return ["bob: no first scrape"]
+        done, flood, lock = threading.Event(), collections.Counter(), threading.Lock()
+
+        def client(i):
+            n = 0
+            while not done.is_set():
+                n += 1
+                status, _ = answer(s, f"{('bob', 'mallory')[i % 2]}:made up {i} {n}",
+                                   path=("/metrics", "/")[i % 4 // 2])
+                with lock:
+                    flood[status] += 1
+                if status == 503:
+                    time.sleep(0.02)
+        clients = [threading.Thread(target=client, args=(i,)) for i in range(40)]
+        for t in clients:
+            t.start()
+        try:
+            time.sleep(1)
+            scrapes = []
+            for _ in range(10):
+                scrapes.append(answer(s, "bob:builder", timeout=10))
+                time.sleep(0.2)
+            deadline = time.monotonic() + 15  # a loaded machine: bcrypt at cost 13 slower
+            while not flood[401] and time.monotonic() < deadline:
+                time.sleep(0.1)
+            with lock:
+                answers = dict(flood)
+            stopped = s.close()
+        finally:
+            done.set()
+            for t in clients:
+                t.join()
+    problems = []
+    if any(status != 200 or took > 3 for status, took in scrapes) or \
+            sum(took for _, took in scrapes) > 5:
+        problems.append(f"bob's scrapes: {[(st, round(took, 2)) for st, took in scrapes]}")
+    if set(answers) != {401, 503}:
+        problems.append(f"the flood's answers: {answers}")
+    if stopped != 0:
+        problems.append(f"SIGTERM in the flood: status {stopped}")
+    return problems
+
+
+def cache_keeps_verified():
+    """150 wrong passwords (alice's and carol's, cost 4, cheap) before bob's first scrape and
+    150 after it: his second takes no bcrypt run, under a third of his first. (Wrong passwords
+    kept would fill the cache before him, or push him out.)"""
+    with tempfile.TemporaryDirectory() as work, auth_server(work) as s:
+        def wrong_passwords(start):
+            return collections.Counter(answer(s, f"{('alice', 'carol')[n % 2]}:wrong {n}")[0]
+                                       for n in range(start, start + 150))
+        wrong = wrong_passwords(0)
+        first, once = answer(s, "bob:builder")
+        wrong += wrong_passwords(150)
+        again, took = answer(s, "bob:builder")
+    if first != 200 or again != 200 or set(wrong) != {401} or took > once / 3:
+        return [f"bob {first} in {once:.3f} s, then {again} in {took:.3f} s; wrong {dict(wrong)}"]
+    return []
+
+
+def unknown_user_time():
+    """An unknown user's password takes as long as a wrong one of the costliest user (bob, cost
+    13, beside two at cost 4): the medians of three, each password new, within a factor of 3."""
+    with tempfile.TemporaryDirectory() as work, auth_server(work) as s:
+        bob, unknown = (sorted(answer(s, f"{user}:new password {n}")[1] for n in range(3))[1]
+                        for user in ("bob", "mallory"))
+    if not bob / 3 < unknown < bob * 3:
+        return [f"a wrong password took {bob:.3f} s for bob, {unknown:.3f} s for mallory"]
+    return []
+
+
 def main():
-    if len(sys.argv) != 5 or MODE not in ("options", "http", "tls"):
+    if len(sys.argv) != 5 or MODE not in ("options", "http", "tls", "auth"):
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
     cases = Cases()
@@ -674,6 +791,14 @@ def main():
         cases.run("400 idle and slow connections stop no scrape", idle_and_slow_clients)
         if sys.platform.startswith("linux"):
             cases.run("the descriptor limit: raised; at it one line, no crash", descriptor_limit)
+    elif MODE == "auth":
+        if not shutil.which("htpasswd"):
+            print("htpasswd not installed (Debian: apt install apache2-utils)")
+            return 77
+        cases.run("made-up passwords: no scrape's place or worker, a bounded wait", made_up_passwords)
+        cases.run("the cache: verified passwords only, none pushed out", cache_keeps_verified)
+        cases.run("an unknown user: as long as the costliest user's wrong password",
+                  unknown_user_time)
     else:
         missing = [t for t in ("openssl", "htpasswd", "prometheus") if not shutil.which(t)]
         if missing:
