@@ -327,7 +327,8 @@ def paths_methods_codings():
 
 
 def exporter_metrics():
-    """promhttp_* by default, counted by code; none with --web.disable-exporter-metrics."""
+    """promhttp_* by default, counted by code; none with --web.disable-exporter-metrics, nor
+    process_*, while the machine and build info stay."""
     problems = []
     with Server(["--listen", "127.0.0.1:0"]) as s:
         s.request()
@@ -337,7 +338,8 @@ def exporter_metrics():
             problems.append(f"promhttp_*: {[k for k in got if k[0].startswith('promhttp')]}")
     with Server(["--listen", "127.0.0.1:0", "--web.disable-exporter-metrics"]) as s:
         got = et.samples(s.request()[2].decode())
-        if any(k[0].startswith(("promhttp_", "process_")) for k in got) or \
+        kept = {k[0] for k in got} >= {"velmorin_temps_machine_info", "velmorin_temps_build_info"}
+        if any(k[0].startswith(("promhttp_", "process_")) for k in got) or not kept or \
                 et.value(got, "velmorin_temps_up") != "1":
             problems.append(f"disabled: {sorted({k[0] for k in got})}")
     return problems
