@@ -54,6 +54,19 @@ HEALTH = {PREFIX + n for n in ("up", "plugin_restarts_total", "sample_failures_t
                                "build_info")}
 
 
+def terminate(proc, timeout):
+    """SIGTERM, and a wait of TIMEOUT seconds: True when PROC ended by then; else it is killed
+    and reaped, and False."""
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=timeout)
+        return True
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return False
+
+
 def profiles():
     """Every profile shipped in profiles/, looked up at run time."""
     found = sorted(glob.glob(os.path.join(ROOT, "profiles", "*.profile")))
@@ -126,12 +139,7 @@ class Exporter:
         """SIGTERM; returns the exit status. The plugin must be gone with it."""
         if self.proc.poll() is None:
             children = self.children()
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+            if not terminate(self.proc, 10):
                 raise AssertionError("exporter did not stop on SIGTERM")
             for pid in children:
                 if os.path.exists(f"/proc/{pid}") and "State:\tZ" not in open(f"/proc/{pid}/status").read():
@@ -407,12 +415,7 @@ def prometheus_server():
                 if ups != {job: "1" for job in replies}:
                     problems.append(f"{PREFIX}up in Prometheus: {ups}")
             finally:
-                server.send_signal(signal.SIGTERM)
-                try:
-                    server.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    server.kill()
-                    server.wait()
+                if not terminate(server, 20):
                     problems.append("Prometheus did not stop on SIGTERM")
                 log.close()
                 if problems:

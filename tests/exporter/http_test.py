@@ -648,12 +648,7 @@ def prometheus_over_tls():
                 else:
                     problems.append(f"Prometheus: up {ups}")
             finally:
-                server.send_signal(signal.SIGTERM)
-                try:
-                    server.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    server.kill()
-                    server.wait()
+                et.terminate(server, 20)
                 log.close()
                 if problems:
                     with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
