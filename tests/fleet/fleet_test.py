@@ -6,6 +6,10 @@ usage: fleet_test.py MODE EXPORTER PLUGIN REPO_ROOT
   rules         promtool check rules and promtool test rules on the shipped rules; every alert
                 has a severity, a summary and a description, and every rule and alert is in
                 the unit tests
+  profiles      the CPU rules, which read the exporter's group series, against the earlier
+                rules that read every sensor: one scrape of an exporter on each shipped profile,
+                both sets of rules under promtool test rules, the same groups chosen, the same
+                maximum and the mean within the reply's rounding, for every profile
   alertmanager  a Prometheus with the shipped rules (durations shortened in a copy) and an
                 Alertmanager, both on 127.0.0.1; exporters on a hot and a cool emulated Mac
                 (made here from shipped profiles): the hot Mac's alert reaches Alertmanager,
@@ -93,6 +97,87 @@ def rules_complete():
                     problems.append(f"{name}: no unit test in which it fires")
             elif not re.search(re.escape(rule["record"]) + r"(?![\w:])", exprs):
                 problems.append(f"{rule['record']}: in no promql_expr_test")
+    return problems
+
+
+# --- profiles ------------------------------------------------------------------------------
+
+# The CPU rules as they were when they read every sensor series: the reference that the rules
+# over the group series must agree with.
+SENSOR_RULES = {
+    "info": """velmorin_temps:cpu_temperature_group:by_chip
+or
+label_replace(label_replace(
+  group by (job, instance) (velmorin_temps_sensor_temperature_celsius)
+    unless on (job, instance) velmorin_temps:cpu_temperature_group:by_chip,
+  "basis", "default", "", ""), "group", "soc", "", "")""",
+    "max": """max by (job, instance) (
+  velmorin_temps_sensor_temperature_celsius
+    and on (job, instance, group) sensor_rules:cpu_temperature_group:info)""",
+    "avg": """avg by (job, instance) (
+  velmorin_temps_sensor_temperature_celsius
+    and on (job, instance, group) sensor_rules:cpu_temperature_group:info)""",
+}
+SERIES = re.compile(r"^(velmorin_temps_\w+)(\{.*\})? (\S+)$")
+# Each reading and each group's mean is written with 2 decimals: the two means differ by at
+# most 0.005 + 0.005.
+ROUNDING = 0.01
+
+
+def scraped_series(text, instance):
+    """The velmorin_temps_ series of one exposition, as promtool's input series."""
+    out = []
+    for line in text.splitlines():
+        m = SERIES.match(line)
+        if not m:
+            continue
+        labels = (m.group(2) or "{}")[1:-1]
+        labels = f'job="{JOB}",instance="{instance}"' + ("," + labels if labels else "")
+        out.append({"series": f"{m.group(1)}{{{labels}}}", "values": f"{m.group(3)}x5"})
+    return out
+
+
+def profiles_agree(ex):
+    problems = []
+    profiles = sorted(p for p in os.listdir(os.path.join(ROOT, "profiles")) if p.endswith(".profile"))
+    series, instances = [], []
+    for name in profiles:
+        instance = name[:-len(".profile")]
+        exporter = ex.Exporter(machine=os.path.join(ROOT, "profiles", name))
+        try:
+            series += scraped_series(exporter.scrape(), instance)
+        finally:
+            exporter.close()
+        instances.append(instance)
+    with tempfile.TemporaryDirectory() as work:
+        reference = os.path.join(work, "sensor-rules.yml")
+        write_yaml(reference, {"groups": [{"name": "sensor-rules", "rules": [
+            {"record": f"sensor_rules:cpu_temperature_{'group' if k == 'info' else 'celsius'}:{k}",
+             "expr": e} for k, e in SENSOR_RULES.items()]}]})
+        new = "velmorin_temps:cpu_temperature_"
+        old = "sensor_rules:cpu_temperature_"
+        both = f"({new}group:info and on (job, instance, group, basis) {old}group:info)"
+        checks = {
+            # As many groups for each Mac, and all of them the same.
+            f"(count by (job, instance) ({new}group:info) == bool count by (job, instance) ({old}group:info))"
+            f" * (count by (job, instance) {both} == bool count by (job, instance) ({old}group:info))": "groups",
+            f"{new}celsius:max == bool {old}celsius:max": "maximum",
+            f"abs({new}celsius:avg - {old}celsius:avg) <= bool {ROUNDING}": "mean",
+        }
+        test = {"rule_files": [RULES, reference], "evaluation_interval": "1m",
+                "tests": [{"interval": "1m", "input_series": series, "promql_expr_test": [
+                    {"expr": expr, "eval_time": "3m", "exp_samples": [
+                        {"labels": f'{{job="{JOB}",instance="{i}"}}', "value": 1} for i in instances]}
+                    for expr in checks]}]}
+        path = os.path.join(work, "profiles.test.yml")
+        write_yaml(path, test)
+        r = subprocess.run(["promtool", "test", "rules", path], capture_output=True, text=True,
+                           timeout=60)
+        if r.returncode != 0:
+            problems.append(f"the rules over the group series and over the sensors differ on "
+                            f"{', '.join(profiles)} (groups, maximum, mean within {ROUNDING}):\n"
+                            f"{r.stdout[-4000:]}{r.stderr[-2000:]}")
+        print(f"     {len(series)} series of {len(profiles)} profiles: {', '.join(instances)}")
     return problems
 
 
@@ -489,10 +574,10 @@ def agent_outage(ex):
 
 
 def main():
-    if len(sys.argv) != 5 or MODE not in ("rules", "alertmanager", "dashboard", "agent"):
+    if len(sys.argv) != 5 or MODE not in ("rules", "profiles", "alertmanager", "dashboard", "agent"):
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
-    needs = {"rules": ["promtool"], "alertmanager": ["prometheus", "prometheus-alertmanager"],
+    needs = {"rules": ["promtool"], "profiles": ["promtool"], "alertmanager": ["prometheus", "prometheus-alertmanager"],
              "dashboard": ["prometheus"], "agent": ["prometheus", "promtool"]}[MODE]
     for program in needs:
         if not shutil.which(program):
@@ -508,6 +593,10 @@ def main():
         cases.run("promtool check rules", promtool, "check", "rules", RULES)
         cases.run("promtool test rules", promtool, "test", "rules", RULES_TEST)
         cases.run("every alert described and tested, every rule tested", rules_complete)
+    elif MODE == "profiles":
+        ex = exporter_module(sys.argv)
+        cases.run("CPU rules over the group series equal those over the sensors, every profile",
+                  profiles_agree, ex)
     elif MODE == "alertmanager":
         ex = exporter_module(sys.argv)
         cases.run("hot Mac's alert at Alertmanager, the cool Mac's not, a crashing hot Mac's "
