@@ -9,8 +9,8 @@ SCRAPES times in a row over one HTTP connection kept open, as Prometheus keeps i
 --new-connections, one connection each; with --gzip asking for the compressed text, as
 Prometheus asks, and the floors serving the exporter's compressed bytes; node_exporter is left
 out with --gzip). With --hold N, the exporter is measured twice in each run, without and then
-with N idle connections held open (from 127.0.0.2 to 127.0.0.17) while it is scraped, and the
-floors with them held. A program's user and system time (from /proc/PID/stat) before and
+with N idle connections held open (from 127.0.0.2 to 127.0.0.17) while it is scraped, and so
+are the floors. A program's user and system time (from /proc/PID/stat) before and
 after, divided by the scrapes, is printed in microseconds; the exporter's and the floors' are
 also divided by the samples of the exporter's scrape, node_exporter's by those of its own. R
 runs of each, one after the other in turn. Linux only (/proc).
@@ -27,7 +27,7 @@ program (Debian's prometheus-node-exporter by default); where the machine has no
 its hwmon collector exposes none, and its default collectors are measured in its place, as said.
 
 --callgrind runs the exporter under valgrind's callgrind twice, with FEW and then SCRAPES
-scrapes over one connection, and prints the difference of their instructions divided by the
+scrapes over one connection (asking for gzip with --gzip), and prints the difference of their instructions divided by the
 difference of the scrapes, in all and in the functions named by --symbol (inclusive, from
 callgrind_annotate); the callgrind files stay in --keep DIR when given.
 
@@ -37,6 +37,7 @@ usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R] [--new-connections] [--
 """
 import argparse
 import http.client
+import itertools
 import os
 import re
 import shutil
@@ -255,13 +256,13 @@ def choose_node_collectors(program):
     return [], "default collectors (this machine has no hwmon sensors: hwmon exposes none)"
 
 
-def callgrind_ir(exporter, scrapes, work, name, symbols):
+def callgrind_ir(exporter, scrapes, work, name, symbols, gzip):
     """Instructions of the exporter's whole run with SCRAPES scrapes: (total, {symbol: n})."""
     out = os.path.join(work, name)
     server = Server(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", exporter,
                      "--listen", "127.0.0.1:0"], START_LINE, wait=300)
     try:
-        scrape = server.scraper(False, False)
+        scrape = server.scraper(False, gzip)
         for _ in range(scrapes):
             scrape()
     finally:
@@ -284,11 +285,13 @@ def callgrind(args):
     work = args.keep or tempfile.mkdtemp()
     os.makedirs(work, exist_ok=True)
     few_total, few = callgrind_ir(args.exporter, args.few, work, f"callgrind.{args.few}",
-                                  args.symbol)
+                                  args.symbol, args.gzip)
     many_total, many = callgrind_ir(args.exporter, args.scrapes, work,
-                                    f"callgrind.{args.scrapes}", args.symbol)
+                                    f"callgrind.{args.scrapes}", args.symbol, args.gzip)
     n = args.scrapes - args.few
-    print(f"instructions per scrape ({args.scrapes} scrapes against {args.few}, one connection): "
+    how = ", gzip" if args.gzip else ""
+    print(f"instructions per scrape ({args.scrapes} scrapes against {args.few}, one connection"
+          f"{how}): "
           f"{(many_total - few_total) / n:,.0f}")
     for symbol in args.symbol:
         if symbol in many:
@@ -338,7 +341,7 @@ def main():
         # The exporter without connections held, then (--hold) with them.
         holds = [0, args.hold] if args.hold else [0]
         exporter = {h: [0.0, 0.0, 0.0, 0] for h in holds}  # user, system, plugin, peak
-        floor_cpu = {name: 0.0 for name in floors}
+        floor_cpu = {(name, h): 0.0 for name in floors for h in holds}
         node_cpu = 0.0
         node_samples = 0
         body = b""
@@ -348,18 +351,18 @@ def main():
                                                 args.new_connections, args.gzip, h)
                 e = exporter[h]
                 e[0], e[1], e[2], e[3] = e[0] + u, e[1] + s, e[2] + p, max(e[3], k)
-            for name, (argv, extra) in floors.items():
+            for (name, (argv, extra)), h in itertools.product(floors.items(), holds):
                 path = os.path.join(work, "body")
                 with open(path, "wb") as f:
                     f.write(body)
                 server = Server([*argv, path, *extra], rb"port (\d+)\n")
                 try:
-                    cpu, served = timed_scrapes(server, args.scrapes, args.gzip, args.hold)
+                    cpu, served = timed_scrapes(server, args.scrapes, args.gzip, h)
                 finally:
                     server.stop()
                 if served != body:
                     sys.exit(f"exporter_cpu: the floor {name} serves other bytes")
-                floor_cpu[name] += cpu
+                floor_cpu[name, h] += cpu
             if node is not None:
                 port = free_port()
                 server = Server(node_exporter_argv(args.node_exporter, port, node), port=port)
@@ -383,8 +386,8 @@ def main():
               f"{user / n * 1e6:.0f} us, system {system / n * 1e6:.0f} us){per}; peak memory "
               f"{peak} KiB")
         print(f"plugin, as the exporter drives it{held}: {plugin / n * 1e6:.0f} us per sample")
-    for name, cpu in floor_cpu.items():
-        held = f", {args.hold} idle connections held" if args.hold else ""
+    for (name, h), cpu in floor_cpu.items():
+        held = f", {h} idle connections held" if h else ""
         print(f"HTTP floor ({name}, the same bytes from a static handler{held}): "
               f"{cpu / n * 1e6:.0f} us per scrape")
     if node is not None:
