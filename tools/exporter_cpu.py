@@ -175,7 +175,8 @@ def hold_connections(port, n):
     except OSError:
         release(held)
         raise
-    time.sleep(0.5)  # accepted by the server before the timing starts
+    if held:
+        time.sleep(0.5)  # accepted by the server before the timing starts
     return held
 
 
@@ -190,9 +191,9 @@ def exporter_run(exporter, scrapes, new_connections, gzip, hold=0):
     server = Server([exporter, "--listen", "127.0.0.1:0"], START_LINE)
     held = []
     try:
+        held = hold_connections(server.port, hold)
         scrape = server.scraper(new_connections, gzip)
         body = scrape()
-        held = hold_connections(server.port, hold)
         plugins = children(server.proc.pid)
         user0, system0 = user_system(server.proc.pid)
         plugin0 = sum(cpu_seconds(p) for p in plugins)
@@ -210,10 +211,10 @@ def exporter_run(exporter, scrapes, new_connections, gzip, hold=0):
 
 def timed_scrapes(server, scrapes, gzip=False, hold=0):
     """(CPU seconds of SCRAPES scrapes over one connection, the last body)."""
-    scrape = server.scraper(False, gzip)
-    body = scrape()
     held = hold_connections(server.port, hold)
     try:
+        scrape = server.scraper(False, gzip)
+        body = scrape()
         before = cpu_seconds(server.proc.pid)
         for _ in range(scrapes):
             body = scrape()
