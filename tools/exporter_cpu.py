@@ -27,9 +27,10 @@ program (Debian's prometheus-node-exporter by default); where the machine has no
 its hwmon collector exposes none, and its default collectors are measured in its place, as said.
 
 --callgrind runs the exporter under valgrind's callgrind twice, with FEW and then SCRAPES
-scrapes over one connection (asking for gzip with --gzip), and prints the difference of their instructions divided by the
-difference of the scrapes, in all and in the functions named by --symbol (inclusive, from
-callgrind_annotate); the callgrind files stay in --keep DIR when given.
+scrapes over one connection (asking for gzip with --gzip), and prints the difference of their
+instructions divided by the difference of the scrapes, in all and in the functions named by
+--symbol (inclusive, from callgrind_annotate); the callgrind files stay in --keep DIR when
+given.
 
 usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R] [--new-connections] [--gzip]
                        [--hold N] [--floor LIBRARY|PROGRAM]... [--node-exporter PROGRAM]
@@ -381,7 +382,8 @@ def main():
           + (f", {samples} samples" if samples else ""))
     for h in holds:
         user, system, plugin, peak = exporter[h]
-        per = f", {(user + system) / n / samples * 1e6:.2f} us per exposed sample" if samples else ""
+        per = (f", {(user + system) / n / samples * 1e6:.2f} us per exposed sample"
+               if samples else "")
         held = f", {h} idle connections held" if h else ""
         print(f"exporter{held}: {(user + system) / n * 1e6:.0f} us per scrape (user "
               f"{user / n * 1e6:.0f} us, system {system / n * 1e6:.0f} us){per}; peak memory "

@@ -16,13 +16,14 @@ its data in a temporary folder. Once every target is up and WARMUP seconds (defa
 passed, S seconds (default 180) are measured; then everything is stopped.
 
 Printed: the series a Mac (samples a scrape, by profile, from Prometheus's
-scrape_samples_scraped), the samples appended a second (prometheus_tsdb_head_samples_appended_total),
-Prometheus's CPU (/proc) and resident memory, in all and a Mac, each rule group's evaluation
-time (prometheus_rule_group_last_duration_seconds, read every second: the mean and the longest
-of the evaluations in the window) in all and a Mac, and the exporters' and plugins' CPU a Mac
-(/proc). Exit status 1 when a target is down at the end, a rule evaluation failed, or a rule
-group was not evaluated in the window; 77 when Prometheus is not there. Linux only (/proc);
-every process listens on 127.0.0.1 only.
+scrape_samples_scraped, and the head's series divided by the Macs), the samples appended a
+second (prometheus_tsdb_head_samples_appended_total), Prometheus's CPU (/proc) and resident
+memory, in all and a Mac, each rule group's evaluation time
+(prometheus_rule_group_last_duration_seconds, read every second: the mean and the longest of
+the evaluations in the window) in all and a Mac, and the exporters' and plugins' CPU a Mac
+(/proc). Exit status 1 when a target is down at the end, a rule evaluation failed, a plugin
+was restarted or a rule group was not evaluated in the window; 77 when Prometheus is not
+there. Linux only (/proc); every process listens on 127.0.0.1 only.
 """
 import argparse
 import json

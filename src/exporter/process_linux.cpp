@@ -34,7 +34,7 @@ double boot_time() {
 }
 
 // The open descriptors. Linux 6.2 and later give their count as the size of /proc/self/fd,
-// at the cost of one stat whatever the count; listing the folder took some 600 us with 1,000
+// at the cost of one stat whatever the count; listing the folder took some 650 us with 1,000
 // connections open. Older kernels give size 0: then the entries of the listing, but the one
 // the listing itself holds open.
 double open_fds() {
