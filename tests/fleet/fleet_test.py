@@ -4,8 +4,11 @@
 usage: fleet_test.py MODE EXPORTER PLUGIN REPO_ROOT
 
   rules         promtool check rules and promtool test rules on the shipped rules; every alert
-                has a severity, a summary and a description, and every rule and alert is in
-                the unit tests
+                has a severity, a summary, a description and a runbook_url with its section in
+                docs/runbook.md, a `for:` of at least Prometheus's default grace period, and
+                every rule and alert is in the unit tests; amtool checks the Alertmanager example
+  mixin         jsonnet renders mixin/ to exactly the shipped files of examples/; rendered with
+                another job selector, no query of the rules or the dashboard keeps the old one
   profiles      the CPU rules, which read the exporter's group series, against the earlier
                 rules that read every sensor: one scrape of an exporter on each shipped profile,
                 both sets of rules under promtool test rules, the same groups chosen, the same
@@ -48,6 +51,12 @@ MODE = sys.argv[1] if len(sys.argv) > 1 else ""
 ROOT = os.path.abspath(sys.argv[4]) if len(sys.argv) >= 5 else ""
 RULES = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.yml")
 RULES_TEST = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.test.yml")
+ALERTMANAGER = os.path.join(ROOT, "examples", "prometheus", "alertmanager.yml")
+RUNBOOK = os.path.join(ROOT, "docs", "runbook.md")
+MIXIN = os.path.join(ROOT, "mixin", "render.jsonnet")
+# Prometheus's default --rules.alert.for-grace-period: a `for:` below it is not restored
+# after a restart of Prometheus.
+GRACE_PERIOD = 600
 AGENT = os.path.join(ROOT, "examples", "prometheus", "agent.yml")
 DASHBOARD = os.path.join(ROOT, "examples", "grafana", "velmorin-temps.json")
 JOB = "mac-temperatures"
@@ -75,10 +84,29 @@ def promtool(*args):
     return []
 
 
+def seconds(duration):
+    """A Prometheus duration such as 90s, 10m or 1h30m, in seconds."""
+    units = {"ms": 0.001, "s": 1, "m": 60, "h": 3600, "d": 86400, "w": 604800, "y": 31536000}
+    parts = re.findall(r"(\d+)(ms|[smhdwy])", duration)
+    if not parts or "".join(n + u for n, u in parts) != duration:
+        raise ValueError(f"not a duration: {duration}")
+    return sum(int(n) * units[u] for n, u in parts)
+
+
+def runbook_anchors():
+    """The anchors of docs/runbook.md's headings, as GitHub makes them."""
+    with open(RUNBOOK, encoding="utf-8") as f:
+        return {re.sub(r"[^\w\- ]", "", m.group(1).strip().lower()).replace(" ", "-")
+                for m in re.finditer(r"^#+ (.+)$", f.read(), re.M)}
+
+
 def rules_complete():
-    """Every alert carries severity, summary and description; every recorded series and every
-    alert appears in the unit tests, an alert in at least one case where it fires."""
+    """Every alert carries severity, summary, description and a runbook_url whose section
+    exists, and a `for:`, where it has one, of at least the grace period; every recorded
+    series and every alert appears in the unit tests, an alert in at least one case where it
+    fires."""
     problems = []
+    anchors = runbook_anchors()
     groups = load_yaml(RULES)["groups"]
     tests = load_yaml(RULES_TEST)["tests"]
     exprs = " ".join(t["expr"] for test in tests for t in test.get("promql_expr_test", []))
@@ -90,13 +118,79 @@ def rules_complete():
                 name = rule["alert"]
                 if rule.get("labels", {}).get("severity") not in ("info", "warning", "critical"):
                     problems.append(f"{name}: no severity label of info, warning or critical")
-                for key in ("summary", "description"):
+                for key in ("summary", "description", "runbook_url"):
                     if not rule.get("annotations", {}).get(key):
                         problems.append(f"{name}: no {key} annotation")
+                anchor = rule.get("annotations", {}).get("runbook_url", "").partition("#")[2]
+                if anchor not in anchors:
+                    problems.append(f"{name}: runbook_url's #{anchor} is no section of docs/runbook.md")
+                if "for" in rule and seconds(rule["for"]) < GRACE_PERIOD:
+                    problems.append(f"{name}: for: {rule['for']} is under the grace period of "
+                                    f"{GRACE_PERIOD} s: a restart of Prometheus resolves it")
                 if name not in fired:
                     problems.append(f"{name}: no unit test in which it fires")
             elif not re.search(re.escape(rule["record"]) + r"(?![\w:])", exprs):
                 problems.append(f"{rule['record']}: in no promql_expr_test")
+    return problems
+
+
+def amtool_check():
+    r = subprocess.run(["amtool", "check-config", ALERTMANAGER], capture_output=True, text=True,
+                       timeout=60)
+    return [] if r.returncode == 0 else [f"amtool check-config: {r.stdout}{r.stderr}"]
+
+
+# --- mixin ---------------------------------------------------------------------------------
+
+def render(out, config=None):
+    """The mixin's files under OUT (prometheus/, grafana/), CONFIG overriding its config."""
+    for d in ("prometheus", "grafana"):
+        os.makedirs(os.path.join(out, d), exist_ok=True)
+    r = subprocess.run(["jsonnet", "-S", "-m", out, "--tla-code", f"config={json.dumps(config or {})}",
+                        MIXIN], capture_output=True, text=True, timeout=60)
+    if r.returncode != 0:
+        raise AssertionError(f"jsonnet: status {r.returncode}\n{r.stderr}")
+    return sorted(os.path.relpath(p.strip(), out) for p in r.stdout.splitlines())
+
+
+def mixin_renders_shipped():
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        for name in render(work):
+            with open(os.path.join(work, name), "rb") as f:
+                fresh = f.read()
+            try:
+                with open(os.path.join(ROOT, "examples", name), "rb") as f:
+                    shipped = f.read()
+            except FileNotFoundError:
+                shipped = None
+            if fresh != shipped:
+                problems.append(f"examples/{name} is not what mixin/ renders: run "
+                                "`jsonnet -S -m examples mixin/render.jsonnet`")
+    return problems
+
+
+def mixin_selector():
+    """Rendered with another job selector, the old one is nowhere and every query of the
+    rules and the dashboard that reads an exporter's series selects the new one."""
+    problems = []
+    selector = 'job="macs",env="lab"'
+    with tempfile.TemporaryDirectory() as work:
+        render(work, {"velmorinSelector": selector})
+        rules = load_yaml(os.path.join(work, "prometheus", "velmorin-temps.rules.yml"))
+        with open(os.path.join(work, "grafana", "velmorin-temps.json"), encoding="utf-8") as f:
+            text = f.read()
+        exprs = [r["expr"] for g in rules["groups"] for r in g["rules"]]
+        dashboard = json.loads(text)
+        exprs += [expr for _, expr, _ in dashboard_targets(dashboard)[1]]
+        for expr in exprs + [text]:
+            if JOB in expr:
+                problems.append(f"the job {JOB} is left in: {expr[:200]}")
+        # A raw series of the exporter or up: selected; recorded series carry the job already.
+        for expr in exprs:
+            for m in re.finditer(r"\b((?:velmorin_temps_|process_|up\b)\w*)(\{[^}]*\})?", expr):
+                if selector not in (m.group(2) or ""):
+                    problems.append(f"{m.group(1)} without the selector in {expr[:200]}")
     return problems
 
 
@@ -414,10 +508,11 @@ def alertmanager_end_to_end(ex):
 
 # --- dashboard -----------------------------------------------------------------------------
 
-def dashboard_targets():
+def dashboard_targets(dashboard=None):
     """(panel title, expr, instant) for every query of every panel, rows' panels included."""
-    with open(DASHBOARD, encoding="utf-8") as f:
-        dashboard = json.load(f)
+    if dashboard is None:
+        with open(DASHBOARD, encoding="utf-8") as f:
+            dashboard = json.load(f)
     out = []
 
     def walk(panels):
@@ -574,14 +669,16 @@ def agent_outage(ex):
 
 
 def main():
-    if len(sys.argv) != 5 or MODE not in ("rules", "profiles", "alertmanager", "dashboard", "agent"):
+    if len(sys.argv) != 5 or MODE not in ("rules", "mixin", "profiles", "alertmanager", "dashboard", "agent"):
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
-    needs = {"rules": ["promtool"], "profiles": ["promtool"], "alertmanager": ["prometheus", "prometheus-alertmanager"],
+    needs = {"rules": ["promtool"], "mixin": ["jsonnet"], "profiles": ["promtool"],
+             "alertmanager": ["prometheus", "prometheus-alertmanager"],
              "dashboard": ["prometheus"], "agent": ["prometheus", "promtool"]}[MODE]
     for program in needs:
         if not shutil.which(program):
-            print(f"{program} not installed: apt install {program.replace('promtool', 'prometheus')} (Debian)")
+            package = {"promtool": "prometheus", "amtool": "prometheus-alertmanager"}.get(program, program)
+            print(f"{program} not installed: apt install {package} (Debian)")
             return 77
     try:
         import yaml  # noqa: F401
@@ -592,7 +689,16 @@ def main():
     if MODE == "rules":
         cases.run("promtool check rules", promtool, "check", "rules", RULES)
         cases.run("promtool test rules", promtool, "test", "rules", RULES_TEST)
-        cases.run("every alert described and tested, every rule tested", rules_complete)
+        cases.run("every alert described, with its runbook and a for: that survives a restart; "
+                  "every alert and rule tested", rules_complete)
+        if shutil.which("amtool"):
+            cases.run("amtool check-config on the Alertmanager example", amtool_check)
+        else:
+            print("     amtool not installed (apt install prometheus-alertmanager): "
+                  "the Alertmanager example is not checked")
+    elif MODE == "mixin":
+        cases.run("jsonnet renders mixin/ to the shipped files", mixin_renders_shipped)
+        cases.run("one job selector, set in the config, in every query", mixin_selector)
     elif MODE == "profiles":
         ex = exporter_module(sys.argv)
         cases.run("CPU rules over the group series equal those over the sensors, every profile",
