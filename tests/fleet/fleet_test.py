@@ -524,9 +524,48 @@ def dashboard_targets(dashboard=None):
     return dashboard, out
 
 
+# What each panel shows: the series its queries read, by the panel's title. A panel that reads
+# another panel's series (the mean's panel querying the maximum) returns series of every Mac
+# all the same; only this tells them apart.
+PANEL_SERIES = {
+    "CPU temperature, hottest": {"velmorin_temps:cpu_temperature_celsius:max"},
+    "CPU temperature, mean": {"velmorin_temps:cpu_temperature_celsius:avg"},
+    "Where each Mac's CPU temperature comes from": {"velmorin_temps:cpu_temperature_group:info"},
+    "Group maximum": {"velmorin_temps_group_maximum_celsius"},
+    "Group average": {"velmorin_temps_group_average_celsius"},
+    "Fan speed": {"velmorin_temps_fan_speed_rpm", "velmorin_temps_fan_minimum_speed_rpm",
+                  "velmorin_temps_fan_maximum_speed_rpm"},
+    "System power": {"velmorin_temps_system_power_watts"},
+    "Plugin up and sensors": {"velmorin_temps_up", "up", "velmorin_temps_sensors"},
+    "Sample failures and restarts": {"velmorin_temps_sample_failures_total",
+                                     "velmorin_temps_plugin_restarts_total"},
+    "Age of the last good sample": {"velmorin_temps:last_success_timestamp_seconds:max"},
+    "Sample time": {"velmorin_temps_sample_duration_seconds"},
+    "Macs": {"velmorin_temps_machine_info", "velmorin_temps_build_info"},
+}
+FUNCTIONS = {"sum", "by", "increase", "time", "rate", "max", "min", "avg", "count", "on",
+             "without", "and", "or", "unless"}
+
+
+def panel_series(targets):
+    """The series names each panel's queries read, by title."""
+    read = {}
+    for title, expr, _ in targets:
+        bare = re.sub(r'\{[^}]*\}|\[[^\]]*\]|"[^"]*"', "", expr)
+        names = {n for n in re.findall(r"[A-Za-z_:][\w:]*", bare) if n not in FUNCTIONS}
+        read.setdefault(title, set()).update(names - {"instance", "reason"})
+    return read
+
+
 def dashboard_queries(ex):
     problems = []
     dashboard, targets = dashboard_targets()
+    read = panel_series(targets)
+    if read != PANEL_SERIES:
+        for title in sorted(set(read) | set(PANEL_SERIES)):
+            if read.get(title) != PANEL_SERIES.get(title):
+                problems.append(f"panel {title!r} reads {sorted(read.get(title, []))}, "
+                                f"want {sorted(PANEL_SERIES.get(title, []))}")
     variables = {v["name"]: v for v in dashboard["templating"]["list"]}
     if set(variables) != {"datasource", "instance"} or variables["datasource"]["type"] != "datasource":
         problems.append(f"template variables {sorted(variables)}: want datasource and instance")
@@ -549,7 +588,7 @@ def dashboard_queries(ex):
             wait_for("the recording rules for both Macs", lambda: len(server.query(
                 "velmorin_temps:cpu_temperature_celsius:max")) == 2, 20)
             query = variables["instance"]["query"]["query"]
-            m = re.fullmatch(r"label_values\((\w+), *(\w+)\)", query)
+            m = re.fullmatch(r"label_values\((\w+(?:\{[^}]*\})?), *(\w+)\)", query)
             found = {r["metric"].get(m.group(2)) for r in server.query(m.group(1))} if m else set()
             if found != set(instance.values()):
                 problems.append(f"variable instance ({query}) gives {found}")
