@@ -22,12 +22,14 @@ set(expected
   ${doc}/docs/protocol.md
   ${doc}/docs/reliability.md
   ${doc}/docs/performance.md
+  ${doc}/docs/runbook.md
   ${doc}/docs/schema/reply.schema.json
   ${doc}/docs/schema/handshake.schema.json
   ${doc}/examples/host.py
   ${doc}/profiles/README.md
   ${doc}/profiles/NOTICE
   share/velmorin-temps/prometheus/velmorin-temps.rules.yml
+  share/velmorin-temps/prometheus/alertmanager.yml
   share/velmorin-temps/prometheus/agent.yml
   share/velmorin-temps/grafana/velmorin-temps.json)
 set(profiles
