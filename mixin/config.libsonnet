@@ -1,6 +1,7 @@
-// Everything an admin sets, in one place. Render with `make mixin` (or the command in
-// mixin/README.md) after a change: the rules, the alerts, the Alertmanager example and the
-// dashboard under examples/ are this folder's output.
+// Everything an admin sets, in one place. After a change, render from the checkout with
+//   jsonnet -S -m examples mixin/render.jsonnet
+// the rules, the alerts, the Alertmanager example and the dashboard under examples/ are this
+// folder's output (mixin/README.md).
 {
   _config+:: {
     // The scrape job of the exporters (and of the agents that push for laptops). Every rule,

@@ -8,7 +8,14 @@ local header(what) =
   '# %s of velmorin-temps-exporter, rendered from mixin/ by\n' % what +
   '#   jsonnet -S -m examples mixin/render.jsonnet\n' +
   '# Do not edit: set the job, thresholds and durations in mixin/config.libsonnet and render.\n';
-local yaml(x) = std.manifestYamlDoc(x, indent_array_in_object=true, quote_keys=false) + '\n';
+local lib = import 'lib.libsonnet';
+// The members of rules and of Alertmanager's configuration in the order their documents use.
+local order = [
+  'name', 'record', 'alert', 'expr', 'for', 'labels', 'annotations', 'summary', 'description',
+  'runbook_url', 'route', 'receivers', 'inhibit_rules', 'receiver', 'group_by', 'group_wait',
+  'group_interval', 'repeat_interval', 'source_matchers', 'target_matchers', 'equal',
+];
+local yaml(x) = lib.yaml(x, order);
 
 {
   'prometheus/velmorin-temps.rules.yml':
@@ -19,5 +26,5 @@ local yaml(x) = std.manifestYamlDoc(x, indent_array_in_object=true, quote_keys=f
     header('An Alertmanager configuration for the alerts') +
     yaml(mixin.alertmanagerConfig),
   'grafana/velmorin-temps.json':
-    std.manifestJsonEx(mixin.grafanaDashboards['velmorin-temps.json'], '  ') + '\n',
+    lib.json(mixin.grafanaDashboards['velmorin-temps.json']),
 }

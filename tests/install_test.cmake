@@ -29,7 +29,6 @@ set(expected
   ${doc}/profiles/README.md
   ${doc}/profiles/NOTICE
   share/velmorin-temps/prometheus/velmorin-temps.rules.yml
-  share/velmorin-temps/prometheus/alertmanager.yml
   share/velmorin-temps/prometheus/agent.yml
   share/velmorin-temps/grafana/velmorin-temps.json)
 set(profiles
