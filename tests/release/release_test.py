@@ -269,14 +269,16 @@ def brew_style(formula, source, work):
         os.makedirs(os.path.dirname(files[-1]))
         with open(files[-1], "w") as f:
             f.write(planted)
-    r = subprocess.run(["bash", tool, *files], capture_output=True, text=True, timeout=120)
+    r = subprocess.run(["bash", tool, *files], capture_output=True, text=True, timeout=120,
+                       cwd=work)
     if r.returncode not in (0, 1):
         return problems + [f"check.sh: status {r.returncode}\n{r.stdout}{r.stderr}"]
-    # The simple format: "== FILE ==", then a line for each offence of that file.
+    # The simple format: "== FILE ==" (relative to the folder it runs in), then a line for each
+    # offence of that file.
     cops = {path: set() for path in files}
     for section in re.split(r"^== ", r.stdout, flags=re.M)[1:]:
         path, _, body = section.partition(" ==\n")
-        cops.setdefault(path, set()).update(OFFENCE.findall(body))
+        cops.setdefault(os.path.join(work, path), set()).update(OFFENCE.findall(body))
     if cops[formula]:
         problems.append(f"Homebrew's cops report offences on the formula:\n{r.stdout}")
     for (what, _, cop), path in zip(PLANTS, files[1:]):
