@@ -224,6 +224,30 @@ def formula_desc(formula):
     return problems
 
 
+# Homebrew's names of the macOS versions a deployment target may name.
+MACOS_NAMES = {"14": "sonoma", "15": "sequoia", "26": "tahoe"}
+
+
+def formula_requirements(formula, source):
+    """The formula asks for the Mac the build is for: Apple Silicon, and the macOS of the
+    deployment target in CMakeLists.txt or later (a plain :macos would let older ones build
+    programs that do not start there)."""
+    text = read(formula)
+    target = re.search(r'^set\(CMAKE_OSX_DEPLOYMENT_TARGET ([0-9]+)(\.[0-9]+)? CACHE',
+                       read(os.path.join(source, "CMakeLists.txt")), re.M)
+    if not target or target.group(1) not in MACOS_NAMES:
+        return [f"no deployment target of a known macOS in CMakeLists.txt: {target}"]
+    problems = []
+    want = f"  depends_on macos: :{MACOS_NAMES[target.group(1)]}\n"
+    if want not in text:
+        problems.append(f"no {want.strip()!r} for the deployment target {target.group(1)}")
+    if "  depends_on arch: :arm64\n" not in text:
+        problems.append("no depends_on arch: :arm64")
+    if re.search(r"^  depends_on :macos$", text, re.M):
+        problems.append("depends_on :macos beside the macOS version")
+    return problems
+
+
 # Faults Homebrew's formula cops must report, each planted in a copy of the formula:
 # (what, the plant: the formula's text in, the planted text out, the cop that reports it).
 def swap_build_dependencies(text):
@@ -449,6 +473,8 @@ def formula_mode(source, build, work):
     cases.run("formula: url, sha256, homepage, head and licence of the tarball beside it",
               formula_source, formula, tarball, version)
     cases.run("formula: desc as Homebrew's audit wants it", formula_desc, formula)
+    cases.run("formula: Apple Silicon and the macOS of the deployment target",
+              formula_requirements, formula, source)
     cases.run("formula: Homebrew's cops, no offence; each planted fault reported", brew_style,
               formula, source, work)
     homebrew, problems = cellar_install(formula, source, build, work)
