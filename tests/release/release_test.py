@@ -248,8 +248,6 @@ def formula_requirements(formula, source):
     return problems
 
 
-# Faults Homebrew's formula cops must report, each planted in a copy of the formula:
-# (what, the plant: the formula's text in, the planted text out, the cop that reports it).
 def swap_build_dependencies(text):
     """The last build dependency moved before the first."""
     deps = re.findall(r'^  depends_on "[^"]+" => :build\n', text, re.M)
@@ -259,6 +257,8 @@ def swap_build_dependencies(text):
     return text.replace(deps[0], deps[-1] + deps[0], 1)
 
 
+# Faults Homebrew's formula cops must report, each planted in a copy of the formula:
+# (what, the plant: the formula's text in, the planted text out, the cop that reports it).
 PLANTS = [
     ("a dependency out of order", swap_build_dependencies, "FormulaAudit/DependencyOrder"),
     ('"#{bin}/velmorin-temps-record"',
@@ -348,27 +348,26 @@ def formula_cmake_args(text, homebrew):
     return None if any("#{" in arg for arg in args) else args + std_cmake_args(homebrew.keg)
 
 
-def cellar_install(formula, source, build, work):
-    """Configures SOURCE with the formula's arguments for a keg of WORK/homebrew and installs
-    it there; (the Homebrew prefix, problems). The programs are BUILD's, copied in rather
-    than built again: the arguments change what is installed beside them, not how they are
-    compiled, and a second build would cost a minute."""
-    homebrew = Homebrew(work, project_version(source))
+def cellar_install(formula, source, build, work, homebrew):
+    """Configures SOURCE with the formula's arguments for the keg of `homebrew` and installs
+    it there. The programs are BUILD's, copied in rather than built again: the arguments
+    change what is installed beside them, not how they are compiled, and a second build
+    would cost a minute."""
     args = formula_cmake_args(read(formula), homebrew)
     if args is None:
-        return homebrew, ["no configure of the form 'args = %W[...]', then system \"cmake\", "
-                          "\"-S\", \".\", \"-B\", \"build\", *args, *std_cmake_args in the "
-                          "formula's install, or an interpolation this test does not know"]
+        return ["no configure of the form 'args = %W[...]', then system \"cmake\", \"-S\", "
+                "\".\", \"-B\", \"build\", *args, *std_cmake_args in the formula's install, or "
+                "an interpolation this test does not know"]
     tree = os.path.join(work, "cellar-build")
     r = subprocess.run(["cmake", "-S", source, "-B", tree, *args], capture_output=True, text=True)
     if r.returncode != 0:
-        return homebrew, [f"cmake with the formula's arguments: status {r.returncode}\n{r.stderr}"]
+        return [f"cmake with the formula's arguments: status {r.returncode}\n{r.stderr}"]
     for program in ("velmorin-temps", "velmorin-temps-record", "velmorin-temps-exporter"):
         shutil.copy2(os.path.join(build, program), os.path.join(tree, program))
     r = subprocess.run(["cmake", "--install", tree], capture_output=True, text=True)
     if r.returncode != 0:
-        return homebrew, [f"cmake --install: status {r.returncode}\n{r.stderr}"]
-    return homebrew, []
+        return [f"cmake --install: status {r.returncode}\n{r.stderr}"]
+    return []
 
 
 def files_under(root):
@@ -406,12 +405,13 @@ def formula_files(formula, keg):
     return problems
 
 
-def not_stripped(program):
-    """Whether the installed program keeps its symbols (None: no tool to tell)."""
+def not_stripped(program, symbol):
+    """Whether the installed program keeps its symbols, `symbol` among them on macOS (None:
+    no tool to tell, or no symbol to look for)."""
     if sys.platform == "darwin":
         tool = shutil.which("nm")
-        return tool and "smc_open" in subprocess.run([tool, program], capture_output=True,
-                                                     text=True).stdout
+        return tool and symbol and symbol in subprocess.run([tool, program], capture_output=True,
+                                                            text=True).stdout
     tool = shutil.which("readelf")
     return tool and ".symtab" in subprocess.run([tool, "-S", program], capture_output=True,
                                                 text=True).stdout
@@ -452,8 +452,8 @@ def formula_keg(formula, homebrew):
                             f"nor the service's log {service_log}")
     if not named:
         problems.append("no installed text names a path under the Homebrew prefix")
-    for program in ("velmorin-temps", "velmorin-temps-exporter"):
-        if not_stripped(os.path.join(homebrew.keg, "bin", program)) is False:
+    for program, symbol in (("velmorin-temps", "smc_open"), ("velmorin-temps-exporter", None)):
+        if not_stripped(os.path.join(homebrew.keg, "bin", program), symbol) is False:
             problems.append(f"bin/{program} is stripped: the packager decides (--debug-symbols)")
     return problems
 
@@ -477,9 +477,10 @@ def formula_mode(source, build, work):
               formula_requirements, formula, source)
     cases.run("formula: Homebrew's cops, no offence; each planted fault reported", brew_style,
               formula, source, work)
-    homebrew, problems = cellar_install(formula, source, build, work)
-    cases.run("formula: configured and installed into a keg with its arguments", lambda: problems)
-    if not problems:
+    homebrew, failed = Homebrew(work, version), cases.failed
+    cases.run("formula: configured and installed into a keg with its arguments", cellar_install,
+              formula, source, build, work, homebrew)
+    if cases.failed == failed:
         cases.run("formula: the files it names against the keg", formula_files, formula,
                   homebrew.keg)
         cases.run("formula: the keg outlives an upgrade: opt/ paths, no agent, no empty folder, "
