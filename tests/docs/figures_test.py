@@ -47,7 +47,7 @@ docs/protocol.md's table of costs must have every figure of every shipped profil
 of an unknown kind, without its number, or of a profile that does not exist is a fault too.
 
 Every table of docs/performance.md and docs/reliability.md is a measured one unless the
-paragraph right above it says `<!-- not measured -->`; a measured table names, in that
+paragraph right above it holds `<!-- not measured: WHY -->`; a measured table names, in that
 paragraph, the commit and the command that measured it, on a line of the form
 
     Measured: commit `2bfbb84`, with `make bench` ...
@@ -376,7 +376,7 @@ def check_measured(source, relpath, text, faults):
             above.insert(0, lines[j])
             j -= 1
         paragraph = " ".join(above)
-        if "<!-- not measured -->" in paragraph:
+        if "<!-- not measured" in paragraph:
             continue
         m = MEASURED.search(paragraph)
         where = f"{relpath}:{i + 1}"
