@@ -15,33 +15,6 @@ groups, fans and power; a profile it cannot read must be a permanent failure.
 Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
 keep the plugin, report it as permanent and give up at once, or restart it after the
 doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""Runs the reference host examples/host.py against the plugin and its simulated failures.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice, take samples 1-2, 3-4 and 5 from three different plugin processes, and leave no
-plugin running. With --standin (the Linux build) the plugin emulates the example machine with
-fans, and the tables must show its groups, fans and power; a plugin that cannot start (an
-unreadable profile, or no executable at all) must make the host back off, doubling the
-delay, and give up.
-"""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
 """
 
 import os
@@ -78,39 +51,7 @@ def run_host(root, exe, machine, simulate, extra=()):
 
 
 def alive(pid):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""True while the process exists and is not a zombie."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """True while the process exists and is not a zombie."""
     try:
         os.kill(pid, 0)
     except ProcessLookupError:
@@ -181,39 +122,7 @@ def case_mode(root, exe, machine, simulate):
 
 
 def table_problems(out):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""The example machine has groups, two fans and the system power in every sample."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """The example machine has groups, two fans and the system power in every sample."""
     problems = []
     blocks = re.split(r"(?m)^(?=sample \d+ )", out)[1:]
     for block in blocks:
@@ -232,39 +141,7 @@ doubling back-off and give up after --max-failures consecutive failures, as the 
 
 
 def case_permanent_real(root, exe, machine, expect_detail):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""The real plugin, or its absence, where the table says: reported, not started again."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """The real plugin, or its absence, where the table says: reported, not started again."""
     status, out, err, _ = run_host(root, exe, machine, None)
     events = err.splitlines()
     problems = permanent_problems(status, events, expect_detail)
@@ -320,23 +197,7 @@ ROW_ARGS = ["--samples", "2", "--interval", "0", "--timeout", "0.3", "--start-ti
 FAILURE_EVENT = re.compile(r"^host: plugin (?:\d+ )?(cannot be used|failed to start|crashed|hung|"
                            r"sent a bad line|wrote output no command asked for) \((.*)\)$")
 # Runs the host with a spawn that fails with the errno named in argv[1].
-FAILING_SPAWN = """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""import errno, os, sys
+FAILING_SPAWN = """import errno, os, sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[2])
 import host
@@ -345,22 +206,6 @@ def spawn(path):
     raise OSError(code, os.strerror(code))
 host.spawn = spawn
 sys.exit(host.main(sys.argv[3:]))
-"""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
 """
 
 
@@ -387,39 +232,7 @@ def started_pids(events):
 
 
 def run_row(root, row, folder):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""Runs the host on one row; (exit status, events, samples printed, seconds)."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """Runs the host on one row; (exit status, events, samples printed, seconds)."""
     host = os.path.join(root, "examples", "host.py")
     fake = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_plugin.py")
     env = plugin_env()
@@ -486,39 +299,7 @@ def case_row(root, row, action, word, detail):
 
 
 def case_quit_ignored(root):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""A plugin that ignores quit is killed once the stop time-out has passed."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """A plugin that ignores quit is killed once the stop time-out has passed."""
     with tempfile.TemporaryDirectory() as folder:
         status, events, _, elapsed = run_row(root, "quit-ignored", folder)
     started = started_pids(events)
@@ -534,40 +315,8 @@ doubling back-off and give up after --max-failures consecutive failures, as the 
 
 
 def case_interrupted(root, signal_number):
-    """Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""The host's own SIGINT (to its whole process group, as a terminal's ^C) or SIGTERM:
-    the plugin, in a group of its own, is told to quit and exits with status 0."""Runs the reference host examples/host.py against the plugin's simulated failures and
-against a fake plugin for each row of the failure table of docs/protocol.md.
-
-Usage: host_test.py PLUGIN REPO_ROOT [--standin]
-
-For no simulation and for each of crash, hang and garbage, the host takes five samples with a
-short interval and time-out. A simulated failure acts from a plugin's third sample on, so
-the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
-three different plugin processes, and leave no plugin running. With --standin (the Linux
-build) the plugin emulates the example machine with fans, and the tables must show its
-groups, fans and power; a profile it cannot read must be a permanent failure.
-
-Then each row of the failure table, with fake_plugin.py or a spawn that fails: the host must
-keep the plugin, report it as permanent and give up at once, or restart it after the
-doubling back-off and give up after --max-failures consecutive failures, as the row says.
-"""
+    """The host's own SIGINT (to its whole process group, as a terminal's ^C) or SIGTERM:
+    the plugin, in a group of its own, is told to quit and exits with status 0."""
     host = os.path.join(root, "examples", "host.py")
     fake = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_plugin.py")
     env = plugin_env()
