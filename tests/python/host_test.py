@@ -7,7 +7,7 @@ Usage: host_test.py PLUGIN REPO_ROOT [--standin]
 For no simulation and for each of crash, hang and garbage, the host takes five samples with a
 short interval and time-out. A simulated failure acts from a plugin's third sample on, so
 the host must see exactly two failures of that kind, restart the plugin twice (the good
-replies in between bring the back-off back to its start), take samples 1-2, 3-4 and 5 from
+replies in between bring the back-off and the count back to their start), take samples 1-2, 3-4 and 5 from
 three different plugin processes, and leave no plugin running. With --standin (the Linux
 build) the plugin emulates the example machine with fans, and the tables must show its
 groups, fans and power; a profile it cannot read must be a permanent failure.
@@ -31,7 +31,7 @@ from harness import Cases, test_arguments, plugin_env
 SAMPLES = 5
 HOST_ARGS = ["--samples", str(SAMPLES), "--interval", "0.02", "--timeout", "0.5",
              "--start-timeout", "10", "--backoff", "0.05", "--max-backoff", "1",
-             "--max-failures", "3"]
+             "--max-failures", "2"]  # two failures in all, a good reply between: never reached
 FAILURE_LINE = {
     "crash": re.compile(r"^host: plugin (\d+) crashed \(killed by SIGABRT\)$"),
     "hang": re.compile(r"^host: plugin (\d+) hung \(no line within 0\.5 s; killed\)$"),
