@@ -209,6 +209,64 @@ sys.exit(host.main(sys.argv[3:]))
 """
 
 
+# The row of docs/protocol.md's failure table that each case is of.
+TABLE_ROW = {
+    "spawn ENOENT": "spawn: the file",
+    "spawn EACCES": "spawn: the file",
+    "spawn ENOEXEC": "spawn: the file",
+    "spawn EPERM": "spawn: the file",
+    "spawn EAGAIN": "spawn: the moment",
+    "spawn ENOMEM": "spawn: the moment",
+    "no-handshake": "no handshake in time",
+    "handshake-not-json": "handshake not JSON",
+    "handshake-not-object": "handshake not JSON",
+    "handshake-twice": "handshake not JSON",
+    "handshake-protocol-2": "another protocol",
+    "handshake-kind": "another kind",
+    "handshake-stray": "stray or missing member",
+    "handshake-missing": "stray or missing member",
+    "handshake-true": "`velmorin_plugin` not an integer",
+    "handshake-float": "`velmorin_plugin` not an integer",
+    "exit-2-at-start": "exit status 2 at start",
+    "exit-1-at-start": "other end at start",
+    "signal-at-start": "other end at start",
+    "partial-handshake": "other end at start",
+    "crash": "crash",
+    "partial-line": "crash",
+    "hang": "hang",
+    "garbage": "garbage",
+    "not-utf8": "garbage",
+    "unknown-command-reply": "garbage",
+    "reply-stray-member": "garbage",
+    "reply-array": "garbage",
+    "oversize-line": "oversize line",
+    "two-lines": "output unasked",
+}
+
+
+def case_table(root):
+    """The failure table of docs/protocol.md says for each row what the cases above check."""
+    with open(os.path.join(root, "docs", "protocol.md"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    head = lines.index("| row | what goes wrong | what the host sees | action |")
+    actions = {}
+    for line in lines[head + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        actions[cells[0]] = cells[-1]
+    problems = []
+    for row, action, _, _ in ROWS:
+        if row not in TABLE_ROW:
+            continue
+        said = actions.get(TABLE_ROW[row], "")
+        if not re.search(rf"\b{action}\b", said):
+            problems.append(f"the table's row {TABLE_ROW[row]!r} says {said!r}, the host: {action}")
+    for name in set(actions) - set(TABLE_ROW.values()) - {"quit ignored", "the host is stopped"}:
+        problems.append(f"no case runs the table's row {name!r}")
+    return problems
+
+
 def failures_of(events):
     return [m.groups() for m in map(FAILURE_EVENT.match, events) if m]
 
@@ -365,6 +423,7 @@ def main(argv):
                   r"before its handshake: exited with status 2$")
     for row, action, word, detail in ROWS:
         cases.run(f"failure table: {row}: {action}", case_row, root, row, action, word, detail)
+    cases.run("failure table: docs/protocol.md says what the host does", case_table, root)
     cases.run("failure table: quit ignored: killed after the stop time-out", case_quit_ignored,
               root)
     cases.run("failure table: the host's SIGINT to its group: the plugin quits",
