@@ -138,8 +138,13 @@ class Plugin:
         return describe_status(status)
 
     def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
+        """SIGKILL to the plugin's process group, whose id is its pid until it is reaped, so
+        that whatever it started ends with it; then reaps it."""
+        if self.proc.returncode is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
         self.proc.wait()
         self.close_pipes()
 
@@ -280,7 +285,7 @@ class Host:
         except PluginFailure as failure:
             status = self.plugin.proc.poll()
             # A first line that is no line of the protocol is no passing fault.
-            if failure.kind in ("garbage", "protocol") or (
+            if failure.kind == "garbage" or (
                     failure.kind == "start" and status == STATUS_UNUSABLE_ENVIRONMENT):
                 failure.kind = "permanent"
             failure.detail = "before its handshake: " + failure.detail
