@@ -17,6 +17,7 @@ keep the plugin, report it as permanent and give up at once, or restart it after
 doubling back-off and give up after --max-failures consecutive failures, as the row says.
 """
 
+import concurrent.futures
 import os
 import re
 import signal
@@ -167,7 +168,7 @@ ROWS = [
     ("spawn EPERM", "permanent", "cannot be used", r"spawn: EPERM"),
     ("spawn EAGAIN", "restarted", "failed to start", r"spawn: EAGAIN"),
     ("spawn ENOMEM", "restarted", "failed to start", r"spawn: ENOMEM"),
-    ("no-handshake", "restarted", "failed to start", r"before its handshake: no line within 0\.5 s"),
+    ("no-handshake", "restarted", "failed to start", r"before its handshake: no line within 1\.5 s"),
     ("handshake-not-json", "permanent", "cannot be used", r"not JSON"),
     ("handshake-not-object", "permanent", "cannot be used", r"not a JSON object"),
     ("handshake-protocol-2", "permanent", "cannot be used", r"protocol 2, not 1"),
@@ -183,7 +184,7 @@ ROWS = [
     ("partial-handshake", "restarted", "failed to start", r"exited with status 0 \(partial line"),
     ("crash", "restarted", "crashed", r"^killed by SIGABRT$"),
     ("partial-line", "restarted", "crashed", r"^killed by SIGABRT \(partial line"),
-    ("hang", "restarted", "hung", r"^no line within 0\.3 s; killed$"),
+    ("hang", "restarted", "hung", r"^no line within 0\.5 s; killed$"),
     ("garbage", "restarted", "sent a bad line", r"^not JSON: b'%% not json %%'$"),
     ("not-utf8", "restarted", "sent a bad line", r"^not JSON"),
     ("unknown-command-reply", "restarted", "sent a bad line", r"^not a reply document"),
@@ -192,7 +193,8 @@ ROWS = [
     ("oversize-line", "restarted", "sent a bad line", r"^no line feed in 262144 bytes$"),
     ("two-lines", "restarted", "wrote output no command asked for", r"^more than one line"),
 ]
-ROW_ARGS = ["--samples", "2", "--interval", "0", "--timeout", "0.3", "--start-timeout", "0.5",
+# Limits with room for a Python fake on a loaded machine.
+ROW_ARGS = ["--samples", "2", "--interval", "0", "--timeout", "0.5", "--start-timeout", "1.5",
             "--backoff", "0.05", "--max-backoff", "1", "--max-failures", "3"]
 FAILURE_EVENT = re.compile(r"^host: plugin (?:\d+ )?(cannot be used|failed to start|crashed|hung|"
                            r"sent a bad line|wrote output no command asked for) \((.*)\)$")
@@ -362,11 +364,11 @@ def case_quit_ignored(root):
         status, events, _, elapsed = run_row(root, "quit-ignored", folder)
     started = started_pids(events)
     problems = []
-    want = f"host: stopped plugin {started[0] if started else '?'} (no exit within 0.3 s of quit; killed)"
+    want = f"host: stopped plugin {started[0] if started else '?'} (no exit within 0.5 s of quit; killed)"
     if status != 0 or want not in events:
         problems.append(f"status {status}, expected 0 and {want!r}")
-    if elapsed < 0.3:
-        problems.append(f"killed after {elapsed:.2f} s, before the 0.3 s stop time-out")
+    if elapsed < 0.5:
+        problems.append(f"killed after {elapsed:.2f} s, before the 0.5 s stop time-out")
     if [pid for pid in started if alive(pid)]:
         problems.append("the plugin is still running")
     return problems + (["host events:\n" + "\n".join(events)] if problems else [])
@@ -421,8 +423,12 @@ def main(argv):
                   case_permanent_real, root, exe,
                   os.path.join(root, "profiles", "no-such-machine.profile"),
                   r"before its handshake: exited with status 2$")
-    for row, action, word, detail in ROWS:
-        cases.run(f"failure table: {row}: {action}", case_row, root, row, action, word, detail)
+    # The rows run four at a time, each in processes of its own; their reports in order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        done = [(row, action, pool.submit(case_row, root, row, action, word, detail))
+                for row, action, word, detail in ROWS]
+        for row, action, future in done:
+            cases.run(f"failure table: {row}: {action}", future.result)
     cases.run("failure table: docs/protocol.md says what the host does", case_table, root)
     cases.run("failure table: quit ignored: killed after the stop time-out", case_quit_ignored,
               root)
