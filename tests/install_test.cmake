@@ -1,10 +1,10 @@
-# Installs the build tree into a fresh prefix and checks what a user gets there: the layout,
-# a stripped program that answers, links between the installed documents that resolve, and
-# a man page whose paths exist.
+# Installs the build tree into a fresh prefix as `make install` does (--strip) and checks what
+# a user gets there: the layout, a stripped program that answers, links between the installed
+# documents that resolve, and a man page whose paths exist.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DSTANDIN=<ON|OFF> -DVERSION=<version>
 #       [-DEXPORTER=<ON|OFF>] -P install_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
