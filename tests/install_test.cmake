@@ -22,6 +22,7 @@ set(expected
   ${doc}/docs/protocol.md
   ${doc}/docs/reliability.md
   ${doc}/docs/performance.md
+  ${doc}/docs/runbook.md
   ${doc}/docs/schema/reply.schema.json
   ${doc}/docs/schema/handshake.schema.json
   ${doc}/examples/host.py
