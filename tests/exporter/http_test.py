@@ -48,7 +48,7 @@ from harness import Cases, plugin_env  # noqa: E402
 
 MODE, EXPORTER, ROOT = et.MODE, et.EXPORTER, et.ROOT
 MACHINE = os.path.join(ROOT, "profiles", "macbook-air-m2.profile")
-SERVING = re.compile(r"velmorin-temps-exporter: serving (https?)://(.+):(\d+)/metrics\n")
+SERVING = et.SERVING
 DEFAULT_ADDRESS = "127.0.0.1:10070"
 
 
@@ -64,7 +64,8 @@ class Server(et.Exporter):
                                          stdout=subprocess.DEVNULL, stderr=err,
                                          env=plugin_env(MACHINE, simulate), preexec_fn=preexec)
         self.served = []
-        wanted = sum(1 for a in args if a == "--listen" or a.startswith("--listen=")) or 1
+        wanted = sum(1 for a in args if a in ("--listen", "--web.listen-address") or
+                     a.startswith(("--listen=", "--web.listen-address="))) or 1
         deadline = time.monotonic() + 15
         while wait and time.monotonic() < deadline:
             self.served = SERVING.findall(self.stderr())
@@ -110,9 +111,15 @@ def has_ipv6_loopback():
 # --- options -------------------------------------------------------------------------------
 
 def refused(args, needle, problems):
-    """ARGS end the exporter with status 2 and one line on stderr holding NEEDLE."""
+    """ARGS end the exporter with status 2 and one line on stderr holding NEEDLE: the command
+    line's own errors a plain line, the others one log line at level error."""
     status, out, err = run(args)
-    if status != 2 or out or err.count("\n") != 1 or needle not in err:
+    try:
+        said = err if err.startswith("velmorin-temps-exporter: ") else \
+            "".join(line["msg"] + "\n" for line in et.log_lines(err) if line["level"] == "error")
+    except (AssertionError, ValueError):
+        said = ""
+    if status != 2 or out or err.count("\n") != 1 or said.count("\n") != 1 or needle not in said:
         problems.append(f"{args}: status {status}, stdout {out!r}, stderr {err!r}")
 
 
@@ -172,7 +179,7 @@ def default_address():
             time.sleep(0.05)
         time.sleep(0.1)
         err = s.stderr()
-    if f"serving http://{DEFAULT_ADDRESS}/metrics\n" in err or \
+    if f"url=http://{DEFAULT_ADDRESS}/metrics\n" in err or \
             f"cannot listen on {DEFAULT_ADDRESS}: address already in use" in err:
         return []
     return [f"without --listen: {err!r}"]
@@ -186,8 +193,8 @@ def address_in_use():
         address = "127.0.0.1:%d" % taken.getsockname()[1]
         for args in (["--listen", address], ["--listen", "127.0.0.1:0", "--listen", address]):
             status, out, err = run(args)
-            if status != 2 or err != f"velmorin-temps-exporter: cannot listen on {address}: " \
-                                      "address already in use\n":
+            if status != 2 or et.messages(err) != [f"cannot listen on {address}: "
+                                                   "address already in use"]:
                 problems.append(f"{args}: status {status}, stderr {err!r}")
     return problems
 
@@ -223,8 +230,57 @@ def bad_web_configs():
         cases = [("listen_address: x\n", "listen_address: unknown field"),
                  ("http_server_config: {http2: false}\n",
                   "http_server_config: not supported by this exporter"),
-                 ("tls_server_config: {cert_file: a, key_file: b, client_ca_file: c}\n",
-                  "tls_server_config.client_ca_file: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, curve_preferences: [X25519]}\n",
+                  "tls_server_config.curve_preferences: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, min_version: TLS14}\n",
+                  'tls_server_config.min_version: "TLS14" is none of TLS10, TLS11, TLS12, TLS13'),
+                 ("tls_server_config: {cert_file: a, key_file: b, max_version: [TLS13]}\n",
+                  "tls_server_config.max_version: must be a string"),
+                 ("tls_server_config: {cert_file: a, key_file: b, client_auth_type: Require}\n",
+                  'tls_server_config.client_auth_type: "Require" is none of NoClientCert'),
+                 ("tls_server_config: {cert_file: a, key_file: b, cipher_suites: x}\n",
+                  "tls_server_config.cipher_suites: must be a list of strings"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, min_version: TLS13, "
+                  "max_version: TLS12}\n", "tls_server_config.min_version: above max_version"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  "tls_server_config.client_ca_file: missing, and client_auth_type checks"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {cert}, "
+                  "client_auth_type: VerifyClientCertIfGiven, client_allowed_sans: [a]}\n",
+                  "tls_server_config.client_allowed_sans: needs client_auth_type "
+                  "RequireAnyClientCert or RequireAndVerifyClientCert"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, "
+                  "cipher_suites: [TLS_RSA_WITH_RC4_128_SHA]}\n",
+                  'tls_server_config.cipher_suites: "TLS_RSA_WITH_RC4_128_SHA" is not a cipher '
+                  "suite this exporter offers"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, cipher_suites: "
+                  "[TLS_ECDHE_RSA_WITH_AES_128_GCM_SHA256, "
+                  "TLS_ECDHE_ECDSA_WITH_CHACHA20_POLY1305_SHA256]}\n",
+                  "tls_server_config.cipher_suites: the list also makes "
+                  "TLS_ECDHE_RSA_WITH_CHACHA20_POLY1305_SHA256 with this exporter's TLS library"),
+                 # Files that cannot be read, or hold the wrong thing (a directory stands for an
+                 # unreadable file: the tests may run as root, whom no mode stops).
+                 (f"tls_server_config: {{cert_file: {work}, key_file: {key}}}\n",
+                  f"tls_server_config.cert_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {work}}}\n",
+                  f"tls_server_config.key_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {work}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  f"tls_server_config.client_ca_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {key}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  f"tls_server_config.client_ca_file: {key}: "),
+                 (f"tls_server_config: {{cert_file: {key}, key_file: {key}}}\n",
+                  f"tls_server_config.cert_file: {key}: "),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {cert}}}\n",
+                  f"tls_server_config.key_file: {cert}: "),
+                 # A cost no check could afford: refused at once (31 would take days), not
+                 # hashed at start.
+                 (f"basic_auth_users: {{alice: '$2y$31${hash_[7:]}'}}\n",
+                  "basic_auth_users.alice: bcrypt cost 31 is above 16, the most this exporter "
+                  "takes"),
+                 (f"basic_auth_users: {{alice: '$2y$17${hash_[7:]}'}}\n",
+                  "basic_auth_users.alice: bcrypt cost 17 is above 16"),
                  ("tls_server_config: {cert_file: a, key_file: b, certfile: c}\n",
                   "tls_server_config.certfile: unknown field"),
                  (f"tls_server_config: {{cert_file: {cert}}}\n", "tls_server_config.key_file: missing"),
@@ -251,8 +307,11 @@ def bad_web_configs():
                 continue
             with open(config, "w") as f:
                 f.write(text)
+            begin = time.monotonic()
             refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
-                    f"velmorin-temps-exporter: {config}: {reason}", problems)
+                    f"cannot load the web configuration: {config}: {reason}", problems)
+            if time.monotonic() - begin > 5:
+                problems.append(f"{text!r}: refused after {time.monotonic() - begin:.1f} s")
         refused(["--web.config.file", os.path.join(work, "none.yml")],
                 f"{os.path.join(work, 'none.yml')}: No such file or directory", problems)
         if cert:
@@ -264,7 +323,8 @@ def bad_web_configs():
             with open(config, "w") as f:
                 f.write(f"tls_server_config: {{cert_file: {cert}, key_file: {other}}}\n")
             refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
-                    "cannot start the HTTPS server: ", problems)
+                    f"{config}: tls_server_config.key_file: {other}: not the key of the "
+                    f"certificate in cert_file {cert}", problems)
     return problems
 
 
