@@ -126,6 +126,7 @@ int main(int argc, char **argv) {
     }
     return ended(2);
   }
+  log_debug("the plugin answered its handshake", {{"plugin", options.plugin}});
 
   // Which Mac this is and what the exporter is, read once, before the server listens, so
   // that the first scrape has them.

@@ -51,7 +51,8 @@ PREFIX = "velmorin_temps_"
 HEALTH = {PREFIX + n for n in ("up", "plugin_restarts_total", "sample_failures_total",
                                "sample_duration_seconds", "restart_backoff_seconds", "plugin_info",
                                "sensors", "last_success_timestamp_seconds", "machine_info",
-                               "build_info")}
+                               "build_info", "plugin_cpu_seconds_total",
+                               "plugin_resident_memory_bytes")}
 
 
 def terminate(proc, timeout):
@@ -148,6 +149,16 @@ class Exporter:
     def stderr(self):
         with open(self.err_path, encoding="utf-8", errors="replace") as f:
             return f.read()
+
+    def said(self, wanted=None):
+        """The messages of its log lines, one a line; with WANTED, once they hold it or after
+        2 s (the log is written by a thread of its own, a moment after the scrape's answer)."""
+        deadline = time.monotonic() + 2
+        while True:
+            text = "".join(m + "\n" for m in messages(self.stderr()))
+            if wanted is None or wanted in text or time.monotonic() > deadline:
+                return text
+            time.sleep(0.02)
 
     def get(self, path="/metrics", timeout=10):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}{path}", timeout=timeout) as r:
@@ -528,7 +539,7 @@ def simulated(kind):
                   "hang": "no answer within the time limit",
                   "garbage": "a line that is not JSON"}[kind]
         reason = f"sample failed: {reason}; next start in 0.5 s\n"
-        if reason not in e.stderr():
+        if reason not in e.said(reason):
             problems.append(f"no line with the failure's reason ({reason!r}) on standard error: "
                             f"{e.stderr()!r}")
     return problems
@@ -561,7 +572,7 @@ def inherited_ignores():
         got = samples(e.scrape())  # the third sample crashes
         if value(got, PREFIX + "up") != "0":
             problems.append("the crash was not seen")
-        if "(the plugin killed by signal 6)" not in e.stderr():
+        if "(the plugin killed by signal 6)" not in e.said("(the plugin killed by signal 6)"):
             problems.append(f"the crash's end was not told: {e.stderr()!r}")
     return problems
 
@@ -720,7 +731,7 @@ def down_for(e, reason):
     problems = health_problems(got, {"up": "0", "sample_failures_total": "1"}, reason)
     if has_readings(got):
         problems.append(f"{reason}: readings served")
-    if f"sample failed: {reason}" not in e.stderr():
+    if f"sample failed: {reason}" not in e.said(f"sample failed: {reason}"):
         problems.append(f"{reason}: not on standard error: {e.stderr()!r}")
     return problems
 
@@ -888,7 +899,8 @@ def left_children():
                 _, took = timed_scrape(e)
                 if not least <= took < most:
                     problems.append(f"{kind}: the failed scrape took {took:.2f} s")
-                if f"sample failed: {reason}; next start" not in e.stderr():
+                if f"sample failed: {reason}; next start" not in \
+                        e.said(f"sample failed: {reason}; next start"):
                     problems.append(f"{kind}: {e.stderr()!r}")
                 if group_of(leader):
                     problems.append(f"{kind}: {group_of(leader)} left of the plugin's group")

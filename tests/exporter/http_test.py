@@ -380,7 +380,7 @@ def paths_methods_codings():
                         b"velmorin_temps_up 1\n" not in text or len(text) < len(full) / 2:
                     problems.append(f"{what}: {got.get('content-type')}, {text[:80]!r}")
             if path == "/" and code == 200:
-                version = run(["--version"])[1].split()[-1]
+                version = run(["--version"])[1].split()[2]
                 if f"Version {version}".encode() not in body or b'href="/metrics"' not in body:
                     problems.append(f"{what}: {body!r}")
     return problems
