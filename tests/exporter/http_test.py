@@ -26,6 +26,7 @@ import collections
 import functools
 import gzip
 import http.client
+import json
 import os
 import re
 import resource
@@ -608,6 +609,7 @@ def tls_and_auth():
                 problems.append(f"alice: {status}")
             denied = {}
             for auth in (None, "alice:wonder", "alice:wonder land ", "alice:", "carol:wonder land",
+                         "alice:wonder land\0junk", "alice:wonder land\0",
                          "ALICE:wonder land", "bob:wonder land", "alice:wonder land:x"):
                 status, headers, body = https(s.port, ca, auth, path="/metrics")
                 denied[auth] = (status, headers.get("www-authenticate"), body)
@@ -672,47 +674,197 @@ def auth_without_tls():
     return problems
 
 
-def prometheus_over_tls():
+def prometheus_ups(work, jobs, want):
+    """A Prometheus server scraping every second with the scrape_configs JOBS (YAML): [] once
+    its up series are WANT (job: value) and the sensors' series are in, else the problems."""
     problems = []
+    prom = os.path.join(work, "prometheus.yml")
+    with open(prom, "w") as f:
+        f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n" + jobs)
+    port = et.free_port()
+    log = open(os.path.join(work, "prometheus.log"), "wb")
+    server = subprocess.Popen(
+        ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
+         f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
+        stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+    try:
+        deadline, ups = time.monotonic() + 60, {}
+        while time.monotonic() < deadline and server.poll() is None:
+            try:
+                ups = {r["metric"]["job"]: r["value"][1] for r in et.api(port, "up")}
+                temps = et.api(port, "velmorin_temps_sensor_temperature_celsius")
+            except (urllib.error.URLError, ConnectionError, AssertionError):
+                ups, temps = {}, []
+            if ups == want and temps:
+                break
+            time.sleep(0.5)
+        else:
+            problems.append(f"Prometheus: up {ups}")
+    finally:
+        et.terminate(server, 20)
+        log.close()
+        if problems:
+            with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
+                problems.append("Prometheus log:\n" + f.read()[-3000:])
+    return problems
+
+
+def prometheus_over_tls():
     with tempfile.TemporaryDirectory() as work:
         ca, config = tls_config(work)
         with Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
-            prom = os.path.join(work, "prometheus.yml")
-            with open(prom, "w") as f:
-                f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n"
-                        "  - job_name: mac\n    scheme: https\n"
-                        f"    tls_config:\n      ca_file: {ca}\n"
-                        "    basic_auth:\n      username: alice\n      password: wonder land\n"
-                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
-                        "  - job_name: wrong-password\n    scheme: https\n"
-                        f"    tls_config:\n      ca_file: {ca}\n"
-                        "    basic_auth:\n      username: alice\n      password: wonder\n"
-                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n")
-            port = et.free_port()
-            log = open(os.path.join(work, "prometheus.log"), "wb")
-            server = subprocess.Popen(
-                ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
-                 f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
-            try:
-                deadline, ups = time.monotonic() + 60, {}
-                while time.monotonic() < deadline and server.poll() is None:
-                    try:
-                        ups = {r["metric"]["job"]: r["value"][1] for r in et.api(port, "up")}
-                        temps = et.api(port, "velmorin_temps_sensor_temperature_celsius")
-                    except (urllib.error.URLError, ConnectionError, AssertionError):
-                        ups, temps = {}, []
-                    if ups == {"mac": "1", "wrong-password": "0"} and temps:
-                        break
-                    time.sleep(0.5)
-                else:
-                    problems.append(f"Prometheus: up {ups}")
-            finally:
-                et.terminate(server, 20)
-                log.close()
-                if problems:
-                    with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
-                        problems.append("Prometheus log:\n" + f.read()[-3000:])
+            return prometheus_ups(
+                work, "  - job_name: mac\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                "    basic_auth:\n      username: alice\n      password: wonder land\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
+                "  - job_name: wrong-password\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                "    basic_auth:\n      username: alice\n      password: wonder\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n",
+                {"mac": "1", "wrong-password": "0"})
+
+
+def client_certificate(work, name, san, ca="ca"):
+    """A client certificate for SAN (an openssl subjectAltName value, such as DNS:x), signed by
+    the CA named CA in WORK (made there when missing): (cert, key)."""
+    ca_pem, ca_key = os.path.join(work, ca + ".pem"), os.path.join(work, ca + ".key")
+    cert, key, csr, ext = (os.path.join(work, name + n) for n in (".pem", ".key", ".csr", ".cnf"))
+    with open(ext, "w") as f:
+        f.write(f"subjectAltName={san}\nextendedKeyUsage=clientAuth\n")
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
+    commands = [] if os.path.exists(ca_pem) else [
+        ["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca_pem, "-days", "2",
+         "-subj", f"/CN={ca}"]]
+    commands += [["openssl", "req", *ec, "-keyout", key, "-out", csr, "-subj", f"/CN={name}"],
+                 ["openssl", "x509", "-req", "-in", csr, "-CA", ca_pem, "-CAkey", ca_key,
+                  "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", ext]]
+    for cmd in commands:
+        subprocess.run(cmd, check=True, capture_output=True, cwd=work)
+    return cert, key
+
+
+def https_as(port, ca, client=None):
+    """GET /metrics over TLS presenting the certificate CLIENT ((cert, key) or None): the
+    status, or the name of the error that ended the connection."""
+    context = ssl.create_default_context(cafile=ca)
+    if client:
+        context.load_cert_chain(*client)
+    c = http.client.HTTPSConnection("127.0.0.1", port, timeout=10, context=context)
+    try:
+        c.request("GET", "/metrics")
+        return c.getresponse().status
+    except (OSError, http.client.HTTPException) as error:
+        return type(error).__name__
+    finally:
+        c.close()
+
+
+def mtls_config(work, client_auth, sans=None, extra=""):
+    config = os.path.join(work, f"web-{client_auth}.yml")
+    with open(config, "w") as f:
+        f.write("tls_server_config:\n  cert_file: server.pem\n  key_file: server.key\n"
+                f"  client_auth_type: {client_auth}\n  client_ca_file: ca.pem\n" +
+                (f"  client_allowed_sans: {json.dumps(sans)}\n" if sans else "") + extra)
+    return config
+
+
+def client_certificates():
+    """RequireAndVerifyClientCert with client_allowed_sans: only a certificate of client_ca_file
+    with an allowed name is served, before any password (403 for the others);
+    VerifyClientCertIfGiven serves a client without one and refuses a stranger's; a real
+    Prometheus presenting its certificate scrapes, one without it is down."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        ca = make_certificates(work)[0]
+        good = client_certificate(work, "prometheus", "DNS:prometheus.test")
+        other_name = client_certificate(work, "other", "DNS:other.test,URI:spiffe://x/y")
+        by_uri = client_certificate(work, "uri", "URI:spiffe://mac/scraper")
+        by_ip = client_certificate(work, "ip", "IP:10.0.0.7")
+        foreign = client_certificate(work, "foreign", "DNS:prometheus.test", ca="foreign-ca")
+        required = mtls_config(work, "RequireAndVerifyClientCert",
+                               ["prometheus.test", "spiffe://mac/scraper", "10.0.0.7"])
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", required]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("good", good), ("other name", other_name),
+                    ("uri", by_uri), ("ip", by_ip), ("foreign", foreign))}
+            if got != {"none": 403, "good": 200, "other name": 403, "uri": 200, "ip": 200,
+                       "foreign": 403}:
+                problems.append(f"RequireAndVerifyClientCert: {got}")
+            problems += prometheus_ups(
+                work, "  - job_name: with-certificate\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n      cert_file: {good[0]}\n"
+                f"      key_file: {good[1]}\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
+                "  - job_name: without\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n",
+                {"with-certificate": "1", "without": "0"})
+        if_given = mtls_config(work, "VerifyClientCertIfGiven")
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", if_given]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("good", good), ("foreign", foreign))}
+            if got != {"none": 200, "good": 200, "foreign": 403}:
+                problems.append(f"VerifyClientCertIfGiven: {got}")
+        any_cert = mtls_config(work, "RequireAnyClientCert")
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", any_cert]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("foreign", foreign))}
+            if got != {"none": 403, "foreign": 200}:
+                problems.append(f"RequireAnyClientCert: {got}")
+    return problems
+
+
+def s_client(port, ca, *args):
+    """openssl s_client's handshake: (protocol, cipher) agreed, or None."""
+    r = subprocess.run(["openssl", "s_client", "-brief", "-connect", f"127.0.0.1:{port}",
+                        "-CAfile", ca, *args], input=b"", capture_output=True, timeout=15)
+    out = r.stdout + r.stderr
+    version = re.search(rb"^Protocol version: (\S+)$", out, re.M)
+    cipher = re.search(rb"^Ciphersuite: (\S+)$", out, re.M)
+    if b"CONNECTION ESTABLISHED" not in out or not version or not cipher:
+        return None
+    return version.group(1).decode(), cipher.group(1).decode()
+
+
+def tls_versions():
+    """TLS 1.0 and 1.1 refused by default, by the server: the same client, allowed by
+    min_version TLS10, gets them; max_version and cipher_suites as exporter-toolkit reads
+    them."""
+    problems = []
+    legacy = ["-cipher", "DEFAULT@SECLEVEL=0"]
+    with tempfile.TemporaryDirectory() as work:
+        ca = make_certificates(work)[0]
+
+        def config(name, text):
+            path = os.path.join(work, name)
+            with open(path, "w") as f:
+                f.write("tls_server_config:\n  cert_file: server.pem\n  key_file: server.key\n"
+                        + text)
+            return ["--listen", "127.0.0.1:0", "--web.config.file", path]
+        cases = [
+            (config("default.yml", ""),
+             [(["-tls1", *legacy], None), (["-tls1_1", *legacy], None),
+              (["-tls1_2"], "TLSv1.2"), (["-tls1_3"], "TLSv1.3")]),
+            (config("old.yml", "  min_version: TLS10\n"),
+             [(["-tls1", *legacy], "TLSv1"), (["-tls1_1", *legacy], "TLSv1.1")]),
+            (config("max12.yml", "  max_version: TLS12\n"),
+             [(["-tls1_3"], None), (["-tls1_2"], "TLSv1.2")]),
+            (config("min13.yml", "  min_version: TLS13\n"),
+             [(["-tls1_2"], None), (["-tls1_3"], "TLSv1.3")]),
+            (config("suites.yml", "  max_version: TLS12\n  cipher_suites:\n"
+                    "    - TLS_ECDHE_ECDSA_WITH_AES_256_GCM_SHA384\n"),
+             [(["-tls1_2"], ("TLSv1.2", "ECDHE-ECDSA-AES256-GCM-SHA384")),
+              (["-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-GCM-SHA256"], None),
+              (["-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305"], None)])]
+        for args, checks in cases:
+            with Server(args) as s:
+                for client, want in checks:
+                    got = s_client(s.port, ca, *client)
+                    if want is None and got is None:
+                        continue
+                    if got is None or (got[0] if isinstance(want, str) else got) != want:
+                        problems.append(f"{os.path.basename(args[-1])}, {' '.join(client)}: {got}")
     return problems
 
 
@@ -865,6 +1017,9 @@ def main():
         cases.run("TLS and basic authentication", tls_and_auth)
         cases.run("basic authentication over plain HTTP", auth_without_tls)
         cases.run("Prometheus scrapes over TLS with basic auth", prometheus_over_tls)
+        cases.run("client certificates as client_auth_type asks; a real Prometheus with one",
+                  client_certificates)
+        cases.run("TLS 1.2 at least; min_version, max_version, cipher_suites", tls_versions)
     return cases.finish()
 
 
