@@ -33,9 +33,8 @@ std::vector<prometheus::ClientMetric::Label> build_labels() {
 
 std::string version_text() {
   return "velmorin-temps-exporter, version " VELMORIN_TEMPS_VERSION
-                     " (branch: " VELMORIN_TEMPS_BRANCH ", revision: " VELMORIN_TEMPS_REVISION
-                     ")\n"
-                     "  build date:       " VELMORIN_TEMPS_BUILD_DATE "\n"
-                     "  compiler:         " VELMORIN_TEMPS_COMPILER "\n"
-                     "  platform:         " VT_OS "/" VT_ARCH "\n";
+         " (branch: " VELMORIN_TEMPS_BRANCH ", revision: " VELMORIN_TEMPS_REVISION ")\n"
+         "  build date:       " VELMORIN_TEMPS_BUILD_DATE "\n"
+         "  compiler:         " VELMORIN_TEMPS_COMPILER "\n"
+         "  platform:         " VT_OS "/" VT_ARCH "\n";
 }

@@ -57,7 +57,9 @@ std::vector<int> open_listeners(const Options &options) {
     std::string why;
     int fd = parse_listen(text, address) ? open_listener(address, why) : -1;
     if (fd < 0) {
-      log_error("cannot listen on " + text + ": " + why, {{"address", text}});
+      std::string message = "cannot listen on ";
+      message.append(text).append(": ").append(why);
+      log_error(message, {{"address", text}});
       for (int open : sockets) {
         close(open);
       }
@@ -168,8 +170,9 @@ int main(int argc, char **argv) {
     return ended(2);
   }
   for (const std::string &address : bound) {
-    log_info("Listening on", {{"address", address},
-                              {"url", std::string(scheme) + "://" + address + options.telemetry_path}});
+    log_info("Listening on",
+             {{"address", address},
+              {"url", std::string(scheme) + "://" + address + options.telemetry_path}});
   }
 
   int signal_number = 0;

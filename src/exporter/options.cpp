@@ -149,8 +149,10 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
     if (name == "--web.listen-address" || name == "--listen") {
       ListenAddress address;
       if (!parse_listen(value, address)) {
-        why = name + " takes IPV4:PORT or [IPV6]:PORT with a port from 0 to 65535, not \"" +
-              value + "\"";
+        why = name;
+        why.append(" takes IPV4:PORT or [IPV6]:PORT with a port from 0 to 65535, not \"")
+            .append(value)
+            .append("\"");
         return OPTIONS_BAD;
       }
       options.listen.push_back(value);

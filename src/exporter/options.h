@@ -9,10 +9,10 @@
 struct Options {
   std::vector<std::string> listen; // ADDRESS:PORT each, checked by parse_listen (listen.h)
   std::string telemetry_path = "/metrics";
-  std::string plugin;              // the plugin's path
-  double sample_timeout = 2.0;     // seconds
-  int max_requests = 40;           // scrapes served at once; 0: no limit
-  std::string web_config;          // the web configuration file, "" for plain HTTP
+  std::string plugin;          // the plugin's path
+  double sample_timeout = 2.0; // seconds
+  int max_requests = 40;       // scrapes served at once; 0: no limit
+  std::string web_config;      // the web configuration file, "" for plain HTTP
   bool disable_exporter_metrics = false;
   LogLevel log_level = LogLevel::info;
   int log_json = 0;

@@ -14,13 +14,13 @@
 // that it never stops in a full pipe, and kept for the exporter's log a bounded few lines at
 // a time, each cut to a bounded length, the rest counted.
 struct PluginStderr {
-  int fd = -1;                      // the read end of its standard error
-  std::string partial;              // the start of a line not yet ended, at most a line's bound
-  bool cut = false;                 // the line under way is past the bound: the rest dropped
-  std::vector<std::string> lines;   // lines for the log, taken by the caller
-  size_t left_out = 0;              // lines over the bound, not kept
+  int fd = -1;                    // the read end of its standard error
+  std::string partial;            // the start of a line not yet ended, at most a line's bound
+  bool cut = false;               // the line under way is past the bound: the rest dropped
+  std::vector<std::string> lines; // lines for the log, taken by the caller
+  size_t left_out = 0;            // lines over the bound, not kept
   std::chrono::steady_clock::time_point window; // the start of the bound's current window
-  unsigned in_window = 0;           // lines kept in it
+  unsigned in_window = 0;                       // lines kept in it
 };
 
 struct PluginProcess {

@@ -181,8 +181,8 @@ int Server::start(ServerSettings settings, std::string &why) {
       options.push_back(
           {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(settings_.web.key_pem.c_str())});
       // The TLS versions and suites of the web configuration: TLS 1.2 at least by default.
-      options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0,
-                         const_cast<char *>(settings_.web.priorities.c_str())});
+      options.push_back(
+          {MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char *>(settings_.web.priorities.c_str())});
       // With client_ca_file, every client is asked for its certificate; handle() checks it.
       if (!settings_.web.client_ca_pem.empty()) {
         options.push_back({MHD_OPTION_HTTPS_MEM_TRUST, 0,

@@ -238,8 +238,7 @@ int tls_check(const WebConfig &config, std::string &why) {
   return 1;
 }
 
-int client_certificate_ok(MHD_Connection *connection, const WebConfig &config,
-                          std::string &why) {
+int client_certificate_ok(MHD_Connection *connection, const WebConfig &config, std::string &why) {
   if (config.client_auth == ClientAuth::none || config.client_auth == ClientAuth::request) {
     return 1;
   }

@@ -224,8 +224,8 @@ int tls_field(const std::string &name, const YAML::Node &value, WebConfig &confi
     }
   } else if (name == "min_version" || name == "max_version") {
     ok = string_field(value, text, why);
-    if (ok && !version_from(text, name == "min_version" ? config.min_version
-                                                        : config.max_version)) {
+    if (ok &&
+        !version_from(text, name == "min_version" ? config.min_version : config.max_version)) {
       why = "\"" + text + "\" is none of TLS10, TLS11, TLS12, TLS13";
       ok = 0;
     }
@@ -293,8 +293,7 @@ int load_tls(const std::string &path, const YAML::Node &tls, WebConfig &config, 
     return 0;
   }
   std::string reason;
-  if (!tls_priorities(config.min_version, config.max_version, suites, config.priorities,
-                      reason)) {
+  if (!tls_priorities(config.min_version, config.max_version, suites, config.priorities, reason)) {
     why = "tls_server_config.cipher_suites: " + reason;
     return 0;
   }
@@ -318,8 +317,8 @@ int load_users(const YAML::Node &users, WebConfig &config, std::string &why) {
     }
     int cost = string_field(item.second, hash, why) ? bcrypt_cost(hash) : 0;
     if (cost > MOST_BCRYPT_COST) {
-      why = "basic_auth_users." + user + ": bcrypt cost " + std::to_string(cost) +
-            " is above " + std::to_string(MOST_BCRYPT_COST) +
+      why = "basic_auth_users." + user + ": bcrypt cost " + std::to_string(cost) + " is above " +
+            std::to_string(MOST_BCRYPT_COST) +
             ", the most this exporter takes (each step of cost doubles a check's time: some "
             "50 ms at 10, some 3 s at 16)";
       return 0;

@@ -12,27 +12,27 @@
 
 // client_auth_type, in exporter-toolkit's words (Go's tls.ClientAuthType).
 enum class ClientAuth {
-  none,           // NoClientCert (the default)
-  request,        // RequestClientCert: asked for, neither needed nor checked
-  require_any,    // RequireAnyClientCert: needed, not checked
+  none,            // NoClientCert (the default)
+  request,         // RequestClientCert: asked for, neither needed nor checked
+  require_any,     // RequireAnyClientCert: needed, not checked
   verify_if_given, // VerifyClientCertIfGiven: checked against client_ca_file when sent
-  require_verify, // RequireAndVerifyClientCert: needed and checked
+  require_verify,  // RequireAndVerifyClientCert: needed and checked
 };
 
 // The TLS versions of min_version and max_version, TLS10 to TLS13, in order.
 enum class TlsVersion { tls10, tls11, tls12, tls13 };
 
 struct WebConfig {
-  std::string cert_pem;                     // the certificate chain, PEM; "" for plain HTTP
-  std::string key_pem;                      // its private key, PEM
-  std::string cert_file;                    // where they came from, for the log's lines
+  std::string cert_pem;  // the certificate chain, PEM; "" for plain HTTP
+  std::string key_pem;   // its private key, PEM
+  std::string cert_file; // where they came from, for the log's lines
   std::string key_file;
   std::map<std::string, std::string> users; // user name: bcrypt hash
   ClientAuth client_auth = ClientAuth::none;
-  std::string client_ca_pem;                // client_ca_file's certificates, PEM
+  std::string client_ca_pem; // client_ca_file's certificates, PEM
   std::string client_ca_file;
   std::vector<std::string> client_allowed_sans; // one must be the client certificate's
-  TlsVersion min_version = TlsVersion::tls12;     // exporter-toolkit's default
+  TlsVersion min_version = TlsVersion::tls12;   // exporter-toolkit's default
   TlsVersion max_version = TlsVersion::tls13;
   std::string priorities; // the TLS library's priority string of the versions and suites
 };
