@@ -218,12 +218,14 @@ std::vector<MetricFamily> Collector::collect_held() const {
                          MetricType::Gauge, backoff_));
   // The plugin's own use of the machine, as the process_* families give the exporter's: the
   // CPU time of every plugin started so far, the memory of the one running.
+  // A counter never goes back: the running plugin's time is read in clock ticks, its time once
+  // reaped to the microsecond, which can be the smaller by a tick.
   ChildFigures child = child_figures(plugin_.pid);
+  plugin_cpu_ = std::max(plugin_cpu_, plugin_.ended_cpu_seconds + std::max(child.cpu_seconds, 0.0));
   families.push_back(one("velmorin_temps_plugin_cpu_seconds_total",
                          "User and system CPU time of the plugin processes, those ended and the "
                          "one running, seconds",
-                         MetricType::Counter,
-                         plugin_.ended_cpu_seconds + std::max(child.cpu_seconds, 0.0)));
+                         MetricType::Counter, plugin_cpu_));
   if (child.resident_bytes >= 0) {
     families.push_back(one("velmorin_temps_plugin_resident_memory_bytes",
                            "Resident memory of the running plugin", MetricType::Gauge,

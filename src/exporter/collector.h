@@ -62,4 +62,5 @@ private:
   mutable double backoff_ = 0;
   mutable Clock::time_point next_start_;
   mutable std::vector<std::string> notes_; // failures, for write_notes()
+  mutable double plugin_cpu_ = 0; // the last velmorin_temps_plugin_cpu_seconds_total served
 };
