@@ -315,6 +315,15 @@ def bad_web_configs():
                 problems.append(f"{text!r}: refused after {time.monotonic() - begin:.1f} s")
         refused(["--web.config.file", os.path.join(work, "none.yml")],
                 f"{os.path.join(work, 'none.yml')}: No such file or directory", problems)
+        refused(["--web.config.file", work], f"{work}: Is a directory", problems)
+        if cert and os.geteuid() != 0:  # root reads a file of mode 000
+            locked = os.path.join(work, "locked.pem")
+            shutil.copy(cert, locked)
+            os.chmod(locked, 0)
+            with open(config, "w") as f:
+                f.write(f"tls_server_config: {{cert_file: {locked}, key_file: {key}}}\n")
+            refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
+                    f"tls_server_config.cert_file: {locked}: Permission denied", problems)
         if cert:
             # A key that is not the certificate's: refused at start, not at the first client.
             other = os.path.join(work, "other.key")
