@@ -551,7 +551,10 @@ def version_programs(tree, work, exporter):
     for program in programs:
         got = subprocess.run([os.path.join(build, program), "--version"], capture_output=True,
                              text=True).stdout
-        if got != f"{program} {OTHER_VERSION}\n":
+        # The exporter's as Prometheus's programs write theirs: "NAME, version V (branch: ...".
+        first = got.split("\n")[0]
+        if first != f"{program} {OTHER_VERSION}" and \
+                not first.startswith(f"{program}, version {OTHER_VERSION} (branch: "):
             problems.append(f"{program} --version: {got!r}")
     destdir = os.path.join(work, "destdir")
     subprocess.run(["cmake", "--install", build, "--prefix", "/usr/local"], check=True,
