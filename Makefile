@@ -61,8 +61,9 @@ record: $(BUILD)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Stripped: the build leaves that to whoever installs (Homebrew, for one, keeps the symbols).
 install: programs
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # The release of HEAD (tools/dist.cmake): DIST_DIR/velmorin-temps-VERSION.tar.gz and its .sha256,
 # the version project()'s in CMakeLists.txt, and the Homebrew formula for that tarball in

@@ -1,10 +1,10 @@
-# Installs the build tree into a fresh prefix and checks what a user gets there: the layout,
-# a stripped program that answers, links between the installed documents that resolve, and
-# a man page whose paths exist.
+# Installs the build tree into a fresh prefix as `make install` does (--strip) and checks what
+# a user gets there: the layout, a stripped program that answers, links between the installed
+# documents that resolve, and a man page whose paths exist.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DSTANDIN=<ON|OFF> -DVERSION=<version>
 #       [-DEXPORTER=<ON|OFF>] -P install_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
@@ -22,6 +22,7 @@ set(expected
   ${doc}/docs/protocol.md
   ${doc}/docs/reliability.md
   ${doc}/docs/performance.md
+  ${doc}/docs/runbook.md
   ${doc}/docs/schema/reply.schema.json
   ${doc}/docs/schema/handshake.schema.json
   ${doc}/examples/host.py
@@ -36,6 +37,13 @@ set(profiles
   share/velmorin-temps/profiles/macbook-air-m2.profile
   share/velmorin-temps/profiles/macbook-pro-16-m4-max.profile
   share/velmorin-temps/profiles/NOTICE)
+# A fleet past one server: the page and the configurations beside the rules file.
+list(APPEND expected ${doc}/docs/fleet-scaling.md share/velmorin-temps/prometheus/agent-store.yml
+     share/velmorin-temps/prometheus/sharding/shard.yml
+     share/velmorin-temps/prometheus/sharding/global.yml
+     share/velmorin-temps/prometheus/remote-write/thanos-receive.yml
+     share/velmorin-temps/prometheus/remote-write/mimir.yml
+     share/velmorin-temps/prometheus/remote-write/victoriametrics.yml)
 set(pages velmorin-temps velmorin-temps-record)
 set(programs ${PREFIX}/bin/velmorin-temps ${PREFIX}/bin/velmorin-temps-record)
 set(exporter ${PREFIX}/bin/velmorin-temps-exporter)
@@ -190,7 +198,8 @@ endif()
 if(EXPORTER)
   execute_process(COMMAND ${exporter} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT out STREQUAL "velmorin-temps-exporter ${VERSION}\n" OR err)
+  string(FIND "${out}" "velmorin-temps-exporter, version ${VERSION} (branch: " at)
+  if(NOT rc EQUAL 0 OR NOT at EQUAL 0 OR err)
     message(FATAL_ERROR "the installed exporter misbehaved: status ${rc}\n${out}\n${err}")
   endif()
   file(READ ${plist} text)

@@ -16,10 +16,11 @@ also divided by the samples of the exporter's scrape, node_exporter's by those o
 runs of each, one after the other in turn. Linux only (/proc).
 
 EXPORTER is any build of velmorin-temps-exporter (it takes --listen ADDRESS:PORT and writes
-"serving http://127.0.0.1:N/metrics", or in builds before libmicrohttpd ", port N", on
-standard error). --floor (repeatable; default microhttpd and microhttpd-handoff) names the HTTP
-library whose static handler is a floor: civetweb, microhttpd (answering on the second call of
-its handler, as the exporter does) or microhttpd-handoff (the same, each request handed to a
+the log line "Listening on" with url=http://127.0.0.1:N/metrics, in builds before the logfmt
+log "serving http://127.0.0.1:N/metrics", before libmicrohttpd ", port N", on standard
+error). --floor (repeatable; default microhttpd and microhttpd-handoff) names the HTTP library
+whose static handler is a floor: civetweb, microhttpd (answering on the second call of its
+handler, as the exporter does) or microhttpd-handoff (the same, each request handed to a
 worker thread and back, as the exporter hands its scrapes), the sources in tools/http_floor/
 built here with the system's compiler; or a program of your own that takes a file of bytes to
 serve at /metrics and writes "port N" on standard error. --node-exporter names node_exporter's
@@ -81,7 +82,7 @@ def peak_kib(pid):
 
 # The exporter names the port it was given on standard error: "serving URL" since it serves
 # with libmicrohttpd, ", port N" before (96473e5 and earlier), so that both can be compared.
-START_LINE = rb"(?:serving http://127\.0\.0\.1:(\d+)/metrics|, port (\d+))\n"
+START_LINE = rb"(?:url=http://127\.0\.0\.1:(\d+)/metrics|serving http://127\.0\.0\.1:(\d+)/metrics|, port (\d+))\n"
 
 
 def children(pid):

@@ -51,7 +51,7 @@ def start(exporter, profile, work, max_requests):
     deadline = time.monotonic() + 15
     while time.monotonic() < deadline:
         text = open(os.path.join(work, "stderr")).read()
-        m = re.search(r"serving http://127\.0\.0\.1:(\d+)/metrics", text)
+        m = re.search(r"url=http://127\.0\.0\.1:(\d+)/metrics", text)
         if m:
             return proc, int(m[1])
         time.sleep(0.05)

@@ -35,8 +35,8 @@ ALLOWED_LIBRARIES = {
 
 # The Homebrew steps of the macOS job, in their order: each adds "STEP: what it found" to the
 # file given with --brew when it succeeds.
-BREW_STEPS = ("make dist", "brew install", "brew test", "brew audit", "brew services",
-              "brew uninstall")
+BREW_STEPS = ("make dist", "brew style", "brew install", "brew test", "brew audit",
+              "brew services", "brew uninstall")
 
 
 def handshake(args):

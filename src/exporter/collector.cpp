@@ -1,5 +1,8 @@
 #include "collector.h"
 
+#include "log.h"
+#include "process.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,26 +61,61 @@ Fault Collector::launch(std::string &why) const {
 }
 
 int Collector::start(std::string &why) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return launch(why) == Fault::none;
+  int ok = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ok = launch(why) == Fault::none;
+  }
+  write_notes();
+  return ok;
 }
 
 void Collector::stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  plugin_quit(plugin_, 1.0);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plugin_quit(plugin_, 1.0);
+  }
+  write_notes();
 }
 
 void Collector::reload() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  plugin_quit(plugin_, 1.0);
-  restarts_++;
-  std::string why;
-  Fault fault = launch(why);
-  if (fault != Fault::none) {
-    failed(fault, "the plugin did not start again on reload: " + why);
-    return;
+  Fault fault = Fault::none;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plugin_quit(plugin_, 1.0);
+    restarts_++;
+    std::string why;
+    fault = launch(why);
+    if (fault != Fault::none) {
+      failed(fault, "the plugin did not start again on reload: " + why);
+    }
   }
-  std::fprintf(stderr, "velmorin-temps-exporter: reloaded: the plugin started again\n");
+  write_notes();
+  if (fault == Fault::none) {
+    log_info("reloaded: the plugin started again");
+  }
+}
+
+void Collector::write_notes() const {
+  std::vector<std::string> notes;
+  std::vector<std::string> lines;
+  size_t left_out = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    notes.swap(notes_);
+    plugin_drain_stderr(plugin_);
+    lines = plugin_stderr_lines(plugin_, left_out);
+  }
+  for (const std::string &note : notes) {
+    log_error(note);
+  }
+  for (const std::string &line : lines) {
+    log_warn("the plugin wrote to its standard error", {{"line", line}});
+  }
+  if (left_out > 0) {
+    log_warn("the plugin's standard error: lines left out, past the log's bound",
+             {{"left_out", std::to_string(left_out)}});
+  }
 }
 
 // One more failure in a row: the plugin is gone, and the wait before the next start doubles,
@@ -94,11 +132,22 @@ void Collector::failed(Fault fault, const std::string &why) const {
                       settings_.longest_backoff);
   next_start_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(backoff_));
-  std::fprintf(stderr, "velmorin-temps-exporter: %s; next start in %g s\n", why.c_str(), backoff_);
+  char next[64];
+  std::snprintf(next, sizeof next, "; next start in %g s", backoff_);
+  notes_.push_back(why + next);
 }
 
 std::vector<MetricFamily> Collector::Collect() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<MetricFamily> families;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    families = collect_held();
+  }
+  write_notes();
+  return families;
+}
+
+std::vector<MetricFamily> Collector::collect_held() const {
   std::vector<MetricFamily> families;
   up_ = false;
   if (plugin_.pid < 0 && Clock::now() >= next_start_) {
@@ -167,6 +216,21 @@ std::vector<MetricFamily> Collector::Collect() const {
                          "Wait after the last failure before the plugin is started again; 0 "
                          "after a good sample",
                          MetricType::Gauge, backoff_));
+  // The plugin's own use of the machine, as the process_* families give the exporter's: the
+  // CPU time of every plugin started so far, the memory of the one running.
+  // A counter never goes back: the running plugin's time is read in clock ticks, its time once
+  // reaped to the microsecond, which can be the smaller by a tick.
+  ChildFigures child = child_figures(plugin_.pid);
+  plugin_cpu_ = std::max(plugin_cpu_, plugin_.ended_cpu_seconds + std::max(child.cpu_seconds, 0.0));
+  families.push_back(one("velmorin_temps_plugin_cpu_seconds_total",
+                         "User and system CPU time of the plugin processes, those ended and the "
+                         "one running, seconds",
+                         MetricType::Counter, plugin_cpu_));
+  if (child.resident_bytes >= 0) {
+    families.push_back(one("velmorin_temps_plugin_resident_memory_bytes",
+                           "Resident memory of the running plugin", MetricType::Gauge,
+                           child.resident_bytes));
+  }
   if (up_) {
     ClientMetric info;
     info.label.push_back({"version", version_});

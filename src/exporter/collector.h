@@ -42,6 +42,10 @@ private:
   using Clock = std::chrono::steady_clock;
   Fault launch(std::string &why) const;
   void failed(Fault fault, const std::string &why) const;
+  std::vector<prometheus::MetricFamily> collect_held() const;
+  // The lines for the log that came up while mutex_ was held, written once it is not: the
+  // log must never hold up the sampling or the scrapes waiting for it.
+  void write_notes() const;
 
   CollectorSettings settings_;
   mutable std::mutex mutex_;
@@ -57,4 +61,6 @@ private:
   mutable int consecutive_ = 0;
   mutable double backoff_ = 0;
   mutable Clock::time_point next_start_;
+  mutable std::vector<std::string> notes_; // failures, for write_notes()
+  mutable double plugin_cpu_ = 0; // the last velmorin_temps_plugin_cpu_seconds_total served
 };

@@ -4,6 +4,7 @@
 #include "http_metrics.h"
 #include "info.h"
 #include "listen.h"
+#include "log.h"
 #include "machine.h"
 #include "options.h"
 #include "process.h"
@@ -12,14 +13,41 @@
 
 #include "version.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// How long the log's last lines may take to be written when the exporter ends, seconds: a
+// standard error nobody reads must not keep it from ending.
+constexpr double LAST_LINES_WAIT = 1.0;
+
+// Descriptors 0 to 2 open, on /dev/null where one was closed, before anything else is opened:
+// else the first pipe or socket would take the closed one's number, and standard error would
+// be written into the plugin's input or a client's connection.
+int standard_descriptors_open() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) {
+      continue;
+    }
+    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != fd) {
+      return 0; // a lower one was closed and is open now, so this cannot be
+    }
+  }
+  return 1;
+}
+
+int ended(int status) {
+  (void)log_flush(LAST_LINES_WAIT);
+  return status;
+}
 
 // The listening sockets of every --listen, in their order; empty after a line on stderr.
 std::vector<int> open_listeners(const Options &options) {
@@ -29,8 +57,9 @@ std::vector<int> open_listeners(const Options &options) {
     std::string why;
     int fd = parse_listen(text, address) ? open_listener(address, why) : -1;
     if (fd < 0) {
-      std::fprintf(stderr, "velmorin-temps-exporter: cannot listen on %s: %s\n", text.c_str(),
-                   why.c_str());
+      std::string message = "cannot listen on ";
+      message.append(text).append(": ").append(why);
+      log_error(message, {{"address", text}});
       for (int open : sockets) {
         close(open);
       }
@@ -44,23 +73,27 @@ std::vector<int> open_listeners(const Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (!standard_descriptors_open()) {
+    return 2;
+  }
   Options options;
   std::string why;
+  // The command line's own errors, before the log's format is known, as one plain line.
   switch (parse_options(argc, argv, options, why)) {
   case OPTIONS_RUN: break;
   case OPTIONS_HELP: std::fputs(usage_text().c_str(), stdout); return 0;
-  case OPTIONS_VERSION:
-    std::printf("velmorin-temps-exporter %s\n", VELMORIN_TEMPS_VERSION);
-    return 0;
+  case OPTIONS_VERSION: std::fputs(version_text().c_str(), stdout); return 0;
   default:
     std::fprintf(stderr, "velmorin-temps-exporter: %s (see --help)\n", why.c_str());
     return 2;
   }
+  log_configure(options.log_level, options.log_json);
   ServerSettings server_settings;
+  server_settings.telemetry_path = options.telemetry_path;
   if (!options.web_config.empty() &&
       !load_web_config(options.web_config, server_settings.web, why)) {
-    std::fprintf(stderr, "velmorin-temps-exporter: %s\n", why.c_str());
-    return 2;
+    log_error("cannot load the web configuration: " + why, {{"file", options.web_config}});
+    return ended(2);
   }
 
   // A plugin that went away must not end the exporter in a write to its pipe. SIGINT,
@@ -81,28 +114,28 @@ int main(int argc, char **argv) {
   unsigned descriptors = raise_descriptor_limit();
   server_settings.listeners = open_listeners(options);
   if (server_settings.listeners.empty()) {
-    return 2;
+    return ended(2);
   }
   CollectorSettings settings;
   settings.plugin = options.plugin;
   settings.sample_timeout = options.sample_timeout;
   auto collector = std::make_shared<Collector>(settings);
   if (!collector->start(why)) {
-    std::fprintf(stderr, "velmorin-temps-exporter: cannot start the plugin %s: %s\n",
-                 options.plugin.c_str(), why.c_str());
+    log_error("cannot start the plugin " + options.plugin + ": " + why,
+              {{"plugin", options.plugin}});
     for (int fd : server_settings.listeners) {
       close(fd);
     }
-    return 2;
+    return ended(2);
   }
+  log_debug("the plugin answered its handshake", {{"plugin", options.plugin}});
 
   // Which Mac this is and what the exporter is, read once, before the server listens, so
   // that the first scrape has them.
   std::string machine_why;
   auto machine = machine_labels(machine_why);
   if (!machine_why.empty()) {
-    std::fprintf(stderr, "velmorin-temps-exporter: the machine's names cannot be read: %s\n",
-                 machine_why.c_str());
+    log_warn("the machine's names cannot be read: " + machine_why);
   }
 
   // What /metrics serves, in order: the plugin's families and health, then the exporter's
@@ -133,12 +166,13 @@ int main(int argc, char **argv) {
   Server server;
   if (!server.start(std::move(server_settings), why)) {
     collector->stop();
-    std::fprintf(stderr, "velmorin-temps-exporter: %s\n", why.c_str());
-    return 2;
+    log_error(why);
+    return ended(2);
   }
   for (const std::string &address : bound) {
-    std::fprintf(stderr, "velmorin-temps-exporter: serving %s://%s/metrics\n", scheme,
-                 address.c_str());
+    log_info("Listening on",
+             {{"address", address},
+              {"url", std::string(scheme) + "://" + address + options.telemetry_path}});
   }
 
   int signal_number = 0;
@@ -148,7 +182,8 @@ int main(int argc, char **argv) {
       signal_number = 0;
     }
   }
+  log_info("stopping", {{"signal", std::to_string(signal_number)}});
   server.stop();
   collector->stop();
-  return 0;
+  return ended(0);
 }

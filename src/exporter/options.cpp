@@ -45,8 +45,25 @@ int parse_count(const std::string &text, int &count) {
 }
 
 int takes_value(const std::string &name) {
-  return name == "--listen" || name == "--plugin" || name == "--sample-timeout" ||
-         name == "--web.max-requests" || name == "--web.config.file";
+  return name == "--web.listen-address" || name == "--listen" || name == "--plugin" ||
+         name == "--sample-timeout" || name == "--web.max-requests" ||
+         name == "--web.config.file" || name == "--web.telemetry-path" || name == "--log.level" ||
+         name == "--log.format";
+}
+
+// A path of the exporter's own, as a client sends it: "/" and then printable ASCII without
+// blanks, "?", "#" or "%", since the path is matched as sent (no %-decoding, no query). "/"
+// alone is the landing page's.
+int telemetry_path_ok(const std::string &path) {
+  if (path.size() < 2 || path.size() > 256 || path[0] != '/') {
+    return 0;
+  }
+  for (char c : path) {
+    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == '%') {
+      return 0;
+    }
+  }
+  return 1;
 }
 
 } // namespace
@@ -72,19 +89,24 @@ std::string own_folder() {
 }
 
 std::string usage_text() {
-  return "usage: velmorin-temps-exporter [--listen ADDRESS:PORT]... [--plugin PATH]\n"
-         "           [--sample-timeout SECONDS] [--web.max-requests N]\n"
-         "           [--web.config.file FILE] [--web.disable-exporter-metrics]\n"
+  return "usage: velmorin-temps-exporter [--web.listen-address ADDRESS:PORT]...\n"
+         "           [--web.telemetry-path PATH] [--plugin PATH] [--sample-timeout SECONDS]\n"
+         "           [--web.max-requests N] [--web.config.file FILE]\n"
+         "           [--web.disable-exporter-metrics] [--log.level LEVEL]\n"
+         "           [--log.format FORMAT]\n"
          "       velmorin-temps-exporter --help | --version\n"
          "\n"
          "Starts the velmorin-temps plugin as its child and serves one sample of it per\n"
          "scrape as Prometheus metrics at http://ADDRESS:PORT/metrics.\n"
          "\n"
-         "  --listen ADDRESS:PORT     where to listen (default 127.0.0.1:" +
+         "  --web.listen-address ADDRESS:PORT\n"
+         "                            where to listen (default 127.0.0.1:" +
          std::to_string(DEFAULT_PORT) +
          "); a numeric\n"
          "                            IPv4 address or [IPv6], port 0 for any free one;\n"
-         "                            0.0.0.0 for every interface; may be repeated\n"
+         "                            0.0.0.0 for every interface; may be repeated;\n"
+         "                            --listen is its other name\n"
+         "  --web.telemetry-path PATH where the metrics are served (default /metrics)\n"
          "  --plugin PATH             the plugin (default: velmorin-temps beside this\n"
          "                            program)\n"
          "  --sample-timeout SECONDS  the most a sample may take (default 2, 0.05 to 60)\n"
@@ -94,6 +116,9 @@ std::string usage_text() {
          "                            exporter-toolkit's web configuration format\n"
          "  --web.disable-exporter-metrics\n"
          "                            leave out the exporter's HTTP and process metrics\n"
+         "  --log.level LEVEL         the least level logged: debug, info (default), warn,\n"
+         "                            error\n"
+         "  --log.format FORMAT       logfmt (default) or json, on standard error\n"
          "  --help                    this text\n"
          "  --version                 the version\n";
 }
@@ -121,14 +146,34 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
       }
       value = argv[++i];
     }
-    if (name == "--listen") {
+    if (name == "--web.listen-address" || name == "--listen") {
       ListenAddress address;
       if (!parse_listen(value, address)) {
-        why = "--listen takes IPV4:PORT or [IPV6]:PORT with a port from 0 to 65535, not \"" +
-              value + "\"";
+        why = name;
+        why.append(" takes IPV4:PORT or [IPV6]:PORT with a port from 0 to 65535, not \"")
+            .append(value)
+            .append("\"");
         return OPTIONS_BAD;
       }
       options.listen.push_back(value);
+    } else if (name == "--web.telemetry-path") {
+      if (!telemetry_path_ok(value)) {
+        why = "--web.telemetry-path takes a path from / of printable ASCII without blanks, "
+              "?, # or %, not \"" +
+              value + "\"";
+        return OPTIONS_BAD;
+      }
+      options.telemetry_path = value;
+    } else if (name == "--log.level") {
+      if (!log_level_from(value, options.log_level)) {
+        why = "--log.level takes debug, info, warn or error, not \"" + value + "\"";
+        return OPTIONS_BAD;
+      }
+    } else if (name == "--log.format") {
+      if (!log_format_from(value, options.log_json)) {
+        why = "--log.format takes logfmt or json, not \"" + value + "\"";
+        return OPTIONS_BAD;
+      }
     } else if (name == "--web.max-requests") {
       if (!parse_count(value, options.max_requests)) {
         why = "--web.max-requests takes a count from 0 to 1000000, not \"" + value + "\"";

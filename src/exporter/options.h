@@ -1,16 +1,21 @@
 // The exporter's command line.
 #pragma once
 
+#include "log.h"
+
 #include <string>
 #include <vector>
 
 struct Options {
   std::vector<std::string> listen; // ADDRESS:PORT each, checked by parse_listen (listen.h)
-  std::string plugin;              // the plugin's path
-  double sample_timeout = 2.0;     // seconds
-  int max_requests = 40;           // scrapes served at once; 0: no limit
-  std::string web_config;          // the web configuration file, "" for plain HTTP
+  std::string telemetry_path = "/metrics";
+  std::string plugin;          // the plugin's path
+  double sample_timeout = 2.0; // seconds
+  int max_requests = 40;       // scrapes served at once; 0: no limit
+  std::string web_config;      // the web configuration file, "" for plain HTTP
   bool disable_exporter_metrics = false;
+  LogLevel log_level = LogLevel::info;
+  int log_json = 0;
 };
 
 enum { OPTIONS_RUN, OPTIONS_HELP, OPTIONS_VERSION, OPTIONS_BAD };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,68 @@ bool leader_ended(pid_t pid) {
 // hold its output open after it, so that the output never ends.
 constexpr int LEADER_CHECK_MS = 50;
 
+// The plugin's standard error in the log: lines of at most this many bytes, at most so many
+// in each window of so many seconds. A plugin that writes a lot cannot fill the log, and the
+// bytes past the bounds cost a read and nothing else.
+constexpr size_t STDERR_LINE_BYTES = 512;
+constexpr unsigned STDERR_LINES = 20;
+constexpr auto STDERR_WINDOW = std::chrono::seconds(10);
+// The most read from it in one go without waiting: a plugin that writes without end cannot
+// keep a caller reading.
+constexpr size_t STDERR_READ_BYTES = size_t{1} << 20;
+
+void stderr_line(PluginStderr &err) {
+  Clock::time_point now = Clock::now();
+  if (now - err.window >= STDERR_WINDOW) {
+    err.window = now;
+    err.in_window = 0;
+  }
+  if (err.in_window < STDERR_LINES) {
+    err.in_window++;
+    err.lines.push_back(err.partial + (err.cut ? " [cut]" : ""));
+  } else {
+    err.left_out++;
+  }
+  err.partial.clear();
+  err.cut = false;
+}
+
+void stderr_bytes(PluginStderr &err, const char *bytes, size_t length) {
+  for (size_t i = 0; i < length; i++) {
+    if (bytes[i] == '\n') {
+      stderr_line(err);
+    } else if (err.partial.size() < STDERR_LINE_BYTES) {
+      err.partial.push_back(bytes[i]);
+    } else {
+      err.cut = true;
+    }
+  }
+}
+
+// Reads the plugin's standard error without waiting, up to STDERR_READ_BYTES; at its end, the
+// last line is kept and the pipe closed.
+void drain_stderr(PluginStderr &err) {
+  size_t total = 0;
+  while (err.fd >= 0 && total < STDERR_READ_BYTES) {
+    char buffer[65536];
+    ssize_t got = read(err.fd, buffer, sizeof buffer);
+    if (got > 0) {
+      stderr_bytes(err, buffer, static_cast<size_t>(got));
+      total += static_cast<size_t>(got);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return;
+    } else {
+      if (!err.partial.empty() || err.cut) {
+        stderr_line(err);
+      }
+      close(err.fd);
+      err.fd = -1;
+    }
+  }
+}
+
 // Reads up to and including the next line feed before DEADLINE. The line goes into LINE
 // without its line feed; anything after it means the plugin wrote more than one line. No more
 // than PLUGIN_MAX_LINE bytes are ever held.
@@ -101,8 +164,15 @@ Fault read_line(PluginProcess &plugin, Clock::time_point deadline, std::string &
       why = "no answer within the time limit";
       return Fault::hang;
     }
-    pollfd p = {plugin.from, POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), LEADER_CHECK_MS)));
+    pollfd polled[2] = {{plugin.from, POLLIN, 0}, {plugin.err.fd, POLLIN, 0}};
+    int ready =
+        poll(polled, 2, static_cast<int>(std::min<long long>(left.count(), LEADER_CHECK_MS)));
+    if (ready > 0 && polled[1].revents != 0) {
+      drain_stderr(plugin.err);
+      if (polled[0].revents == 0) {
+        continue;
+      }
+    }
     if (ready < 0) {
       if (errno == EINTR) {
         continue;
@@ -138,6 +208,7 @@ Fault read_line(PluginProcess &plugin, Clock::time_point deadline, std::string &
 // Output the plugin wrote after its last answer: nothing asked for it. Its output ending
 // there is a crash between two commands.
 Fault unasked_output(PluginProcess &plugin, std::string &why) {
+  drain_stderr(plugin.err);
   pollfd p = {plugin.from, POLLIN, 0};
   int ready = 0;
   while ((ready = poll(&p, 1, 0)) < 0 && errno == EINTR) {
@@ -159,6 +230,10 @@ Fault unasked_output(PluginProcess &plugin, std::string &why) {
   }
   why = got == 0 ? "end of output" : errno_text("read", errno);
   return Fault::crash;
+}
+
+double seconds_of(const timeval &t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
 Clock::time_point after(double seconds) {
@@ -184,6 +259,7 @@ Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeou
                    std::string &line, std::string &why) {
   int in[2];
   int out[2];
+  int err[2];
   if (!cloexec_pipe(in)) {
     why = errno_text("pipe", errno);
     return Fault::start;
@@ -194,6 +270,13 @@ Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeou
     close(in[1]);
     return Fault::start;
   }
+  if (!cloexec_pipe(err)) {
+    why = errno_text("pipe", errno);
+    for (int fd : {in[0], in[1], out[0], out[1]}) {
+      close(fd);
+    }
+    return Fault::start;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -201,9 +284,11 @@ Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeou
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  // Its standard error is a pipe of the exporter's, not the exporter's own: what it writes
+  // there reaches the log bounded, and cannot stall on a standard error nobody reads.
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   // Nothing else open goes to the plugin, whatever the exporter itself inherited.
 #if defined(__APPLE__)
-  posix_spawn_file_actions_addinherit_np(&actions, STDERR_FILENO);
   short spawn_flags = POSIX_SPAWN_CLOEXEC_DEFAULT;
 #elif defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
@@ -237,9 +322,11 @@ Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeou
   posix_spawnattr_destroy(&attributes);
   close(in[0]);
   close(out[1]);
+  close(err[1]);
   if (error != 0) {
     close(in[1]);
     close(out[0]);
+    close(err[0]);
     why = std::strerror(error);
     return Fault::start;
   }
@@ -247,7 +334,12 @@ Fault plugin_start(PluginProcess &plugin, const std::string &path, double timeou
   plugin.pid = pid;
   plugin.to = in[1];
   plugin.from = out[0];
+  plugin.err.fd = err[0];
   plugin.pending.clear();
+  int err_flags = fcntl(plugin.err.fd, F_GETFL);
+  if (err_flags >= 0) {
+    (void)fcntl(plugin.err.fd, F_SETFL, err_flags | O_NONBLOCK);
+  }
   // A plugin that stops reading must not stop the exporter in a write.
   int flags = fcntl(plugin.to, F_GETFL);
   if (flags < 0 || fcntl(plugin.to, F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -294,16 +386,34 @@ void plugin_kill(PluginProcess &plugin, std::string &how) {
     kill(-plugin.pid, SIGKILL);
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(plugin.pid, &status, 0)) < 0 && errno == EINTR) {
+    rusage usage{};
+    while ((ended = wait4(plugin.pid, &status, 0, &usage)) < 0 && errno == EINTR) {
     }
-    if (ended == plugin.pid && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-      how = status_text(status);
+    if (ended == plugin.pid) {
+      plugin.ended_cpu_seconds += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+      if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+        how = status_text(status);
+      }
     }
   }
   plugin.pid = -1;
   close_fd(plugin.to);
   close_fd(plugin.from);
+  drain_stderr(plugin.err);
+  close_fd(plugin.err.fd);
+  plugin.err.partial.clear();
+  plugin.err.cut = false;
   plugin.pending.clear();
+}
+
+void plugin_drain_stderr(PluginProcess &plugin) { drain_stderr(plugin.err); }
+
+std::vector<std::string> plugin_stderr_lines(PluginProcess &plugin, size_t &left_out) {
+  std::vector<std::string> lines;
+  lines.swap(plugin.err.lines);
+  left_out = plugin.err.left_out;
+  plugin.err.left_out = 0;
+  return lines;
 }
 
 void plugin_quit(PluginProcess &plugin, double grace) {

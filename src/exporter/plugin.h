@@ -4,15 +4,32 @@
 // when it fails.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+// What the plugin writes to its standard error: read whenever the exporter waits for it, so
+// that it never stops in a full pipe, and kept for the exporter's log a bounded few lines at
+// a time, each cut to a bounded length, the rest counted.
+struct PluginStderr {
+  int fd = -1;                    // the read end of its standard error
+  std::string partial;            // the start of a line not yet ended, at most a line's bound
+  bool cut = false;               // the line under way is past the bound: the rest dropped
+  std::vector<std::string> lines; // lines for the log, taken by the caller
+  size_t left_out = 0;            // lines over the bound, not kept
+  std::chrono::steady_clock::time_point window; // the start of the bound's current window
+  unsigned in_window = 0;                       // lines kept in it
+};
 
 struct PluginProcess {
   pid_t pid = -1;      // also the id of its process group
   int to = -1;         // the write end of the plugin's standard input
   int from = -1;       // the read end of its standard output
   std::string pending; // bytes read from it that are not yet a whole line
+  PluginStderr err;
+  double ended_cpu_seconds = 0; // user and system time of the plugins reaped so far
 };
 
 // Why the plugin was given up; fault_word() names it as the reason label of the failure
@@ -52,6 +69,13 @@ Fault plugin_request(PluginProcess &plugin, const char *command, double timeout,
 // Kills the plugin's process group, reaps the plugin and closes its pipes; how it had ended,
 // when it had ended of itself, goes into HOW ("" when it was still running).
 void plugin_kill(PluginProcess &plugin, std::string &how);
+
+// Reads what the plugin wrote to its standard error so far, without waiting.
+void plugin_drain_stderr(PluginProcess &plugin);
+
+// The plugin's standard error lines kept since the last call, and how many more were left
+// out, for the log; the caller writes them once it holds no lock.
+std::vector<std::string> plugin_stderr_lines(PluginProcess &plugin, size_t &left_out);
 
 // Asks the plugin to quit, waits up to GRACE seconds for it to exit, then kills its group.
 void plugin_quit(PluginProcess &plugin, double grace);

@@ -6,6 +6,7 @@
 
 #include <prometheus/collectable.h>
 #include <prometheus/metric_family.h>
+#include <sys/types.h>
 #include <vector>
 
 // What the system tells of this process now; a figure below 0 is one it did not tell, and is
@@ -19,6 +20,14 @@ struct ProcessFigures {
   double start_time = -1;     // unix time of the process's start, seconds
 };
 ProcessFigures process_figures();
+
+// The CPU time (user and system, seconds) and resident memory (bytes) of the running process
+// PID, a child of this one; below 0 what the system did not tell.
+struct ChildFigures {
+  double cpu_seconds = -1;
+  double resident_bytes = -1;
+};
+ChildFigures child_figures(pid_t pid);
 
 class ProcessCollector : public prometheus::Collectable {
 public:

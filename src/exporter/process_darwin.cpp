@@ -1,6 +1,7 @@
 // The process figures on macOS: CPU time from getrusage, memory from the task's basic info,
 // the start time from the kernel's process record (sysctl KERN_PROC_PID), the descriptors
-// from proc_pidinfo's PROC_PIDLISTFDS.
+// from proc_pidinfo's PROC_PIDLISTFDS; a child's CPU time and memory from proc_pidinfo's
+// PROC_PIDTASKINFO.
 #include "process.h"
 
 #include <mach/mach_init.h>
@@ -24,6 +25,36 @@ struct DescriptorEntry {
   int32_t fd;
   uint32_t type;
 };
+// PROC_PIDTASKINFO and its record (struct proc_taskinfo): sizes in bytes, times in the units of
+// mach_absolute_time, which the timebase (struct mach_timebase_info, <mach/mach_time.h>)
+// turns into nanoseconds: 1 on Intel, 125/3 on Apple silicon.
+constexpr int PROC_TASK_INFO = 4;
+struct TaskInfo {
+  uint64_t virtual_size;
+  uint64_t resident_size;
+  uint64_t total_user;
+  uint64_t total_system;
+  uint64_t threads_user;
+  uint64_t threads_system;
+  int32_t policy;
+  int32_t faults;
+  int32_t pageins;
+  int32_t cow_faults;
+  int32_t messages_sent;
+  int32_t messages_received;
+  int32_t syscalls_mach;
+  int32_t syscalls_unix;
+  int32_t csw;
+  int32_t threadnum;
+  int32_t numrunning;
+  int32_t priority;
+};
+static_assert(sizeof(TaskInfo) == 96);
+struct Timebase {
+  uint32_t numer;
+  uint32_t denom;
+};
+extern "C" kern_return_t mach_timebase_info(Timebase *info);
 
 namespace {
 
@@ -73,6 +104,21 @@ ProcessFigures process_figures() {
   rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     f.max_fds = static_cast<double>(limit.rlim_cur);
+  }
+  return f;
+}
+
+ChildFigures child_figures(pid_t pid) {
+  ChildFigures f;
+  TaskInfo task{};
+  Timebase timebase{};
+  if (pid > 0 &&
+      proc_pidinfo(pid, PROC_TASK_INFO, 0, &task, sizeof task) == static_cast<int>(sizeof task)) {
+    f.resident_bytes = static_cast<double>(task.resident_size);
+    if (mach_timebase_info(&timebase) == KERN_SUCCESS && timebase.denom != 0) {
+      double ticks = static_cast<double>(task.total_user) + static_cast<double>(task.total_system);
+      f.cpu_seconds = ticks * timebase.numer / timebase.denom / 1e9;
+    }
   }
   return f;
 }

@@ -1,6 +1,8 @@
 #include "server.h"
 
 #include "encoding.h"
+#include "log.h"
+#include "tls.h"
 
 #include "version.h"
 
@@ -83,12 +85,7 @@ void log_message(char *text) {
     return;
   }
   last_log = now;
-  if (quiet_lines > 0) {
-    std::fprintf(stderr, "velmorin-temps-exporter: http: %s (and %u more lines left out)\n", text,
-                 quiet_lines);
-  } else {
-    std::fprintf(stderr, "velmorin-temps-exporter: http: %s\n", text);
-  }
+  log_warn(std::string("http: ") + text, {{"left_out", std::to_string(quiet_lines)}});
   quiet_lines = 0;
 }
 
@@ -115,26 +112,29 @@ void on_completed(void *server, MHD_Connection *, void **state, MHD_RequestTermi
 // /%6detrics or /metrics%00.
 size_t keep_path(void *, MHD_Connection *, char *text) { return std::strlen(text); }
 
-Kind route(const std::string &path, const std::string &method) {
-  if (path != "/metrics" && path != "/") {
+// METRICS is --web.telemetry-path.
+Kind route(const std::string &path, const std::string &method, const std::string &metrics) {
+  if (path != metrics && path != "/") {
     return NOT_FOUND;
   }
   if (method != "GET" && method != "HEAD") {
     return BAD_METHOD;
   }
-  return path == "/metrics" ? METRICS : LANDING;
+  return path == metrics ? METRICS : LANDING;
 }
 
-std::string landing_page() {
+// METRICS is --web.telemetry-path: printable ASCII without quotes or <, as options.cpp takes it.
+std::string landing_page(const std::string &metrics) {
   return "<!DOCTYPE html>\n<html><head><title>velmorin-temps exporter</title></head>\n"
          "<body><h1>velmorin-temps exporter</h1>\n<p>Version " VELMORIN_TEMPS_VERSION "</p>\n"
-         "<p><a href=\"/metrics\">Metrics</a></p></body></html>\n";
+         "<p><a href=\"" +
+         metrics + "\">Metrics</a></p></body></html>\n";
 }
 
 // The code and body of every answer but a scrape's.
-void plain_answer(Request &request) {
+void plain_answer(Request &request, const std::string &metrics) {
   switch (request.kind) {
-  case LANDING: request.code = 200, request.body = landing_page(); break;
+  case LANDING: request.code = 200, request.body = landing_page(metrics); break;
   case BAD_METHOD: request.code = 405, request.body = "405 method not allowed\n"; break;
   default: request.code = 404, request.body = "404 page not found\n"; break;
   }
@@ -180,6 +180,14 @@ int Server::start(ServerSettings settings, std::string &why) {
           {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(settings_.web.cert_pem.c_str())});
       options.push_back(
           {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(settings_.web.key_pem.c_str())});
+      // The TLS versions and suites of the web configuration: TLS 1.2 at least by default.
+      options.push_back(
+          {MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char *>(settings_.web.priorities.c_str())});
+      // With client_ca_file, every client is asked for its certificate; handle() checks it.
+      if (!settings_.web.client_ca_pem.empty()) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_TRUST, 0,
+                           const_cast<char *>(settings_.web.client_ca_pem.c_str())});
+      }
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
     {
@@ -259,13 +267,27 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
     return 1;
   }
   if (!request.ready) {
-    request.kind = route(url, method);
-    if (auth_->enabled()) {
+    request.kind = route(url, method, settings_.telemetry_path);
+    std::string refused;
+    if (!settings_.web.cert_pem.empty() &&
+        !client_certificate_ok(connection, settings_.web, refused)) {
+      // Before any password is looked at: a client without a good certificate costs no bcrypt.
+      request.code = 403;
+      request.body = "403 " + refused + "\n";
+      request.ready = true;
+    } else if (auth_->enabled()) {
       char *password = nullptr;
       char *user = MHD_basic_auth_get_username_password(connection, &password);
       if (user != nullptr) {
         request.user = user;
         request.password = password != nullptr ? password : "";
+      }
+      // A NUL in the credentials cuts them short where libmicrohttpd decodes them: refused,
+      // not taken as the shorter ones.
+      if (user != nullptr &&
+          basic_credentials_whole(MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                              MHD_HTTP_HEADER_AUTHORIZATION),
+                                  request.user, request.password)) {
         request.check_auth = !auth_->cached(request.user, request.password);
       } else {
         request.code = 401;
@@ -287,7 +309,7 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
     (void)take_slot(request);
   }
   if (!request.ready && request.kind != METRICS) {
-    plain_answer(request);
+    plain_answer(request, settings_.telemetry_path);
     request.ready = true;
   }
   if (!request.ready && queue(&request)) {
@@ -477,7 +499,7 @@ void Server::check() {
         request->code = 401;
         request->body = "401 Unauthorized\n";
       } else if (request->kind != METRICS) {
-        plain_answer(*request);
+        plain_answer(*request, settings_.telemetry_path);
       } else if (take_slot(*request)) {
         jobs_.push_back(request);
         wake_.notify_one();

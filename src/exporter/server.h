@@ -23,6 +23,7 @@ struct ServerSettings {
   std::vector<int> listeners;      // bound, listening sockets; the server closes them
   int max_requests = 40;           // scrapes served at once, more get 503; 0: no limit
   unsigned max_connections = 1024; // per listening socket
+  std::string telemetry_path = "/metrics";
   WebConfig web;
   // What /metrics serves, in this order.
   std::vector<std::shared_ptr<prometheus::Collectable>> collectables;

@@ -8,11 +8,33 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
+
+// client_auth_type, in exporter-toolkit's words (Go's tls.ClientAuthType).
+enum class ClientAuth {
+  none,            // NoClientCert (the default)
+  request,         // RequestClientCert: asked for, neither needed nor checked
+  require_any,     // RequireAnyClientCert: needed, not checked
+  verify_if_given, // VerifyClientCertIfGiven: checked against client_ca_file when sent
+  require_verify,  // RequireAndVerifyClientCert: needed and checked
+};
+
+// The TLS versions of min_version and max_version, TLS10 to TLS13, in order.
+enum class TlsVersion { tls10, tls11, tls12, tls13 };
 
 struct WebConfig {
-  std::string cert_pem;                     // the certificate chain, PEM; "" for plain HTTP
-  std::string key_pem;                      // its private key, PEM
+  std::string cert_pem;  // the certificate chain, PEM; "" for plain HTTP
+  std::string key_pem;   // its private key, PEM
+  std::string cert_file; // where they came from, for the log's lines
+  std::string key_file;
   std::map<std::string, std::string> users; // user name: bcrypt hash
+  ClientAuth client_auth = ClientAuth::none;
+  std::string client_ca_pem; // client_ca_file's certificates, PEM
+  std::string client_ca_file;
+  std::vector<std::string> client_allowed_sans; // one must be the client certificate's
+  TlsVersion min_version = TlsVersion::tls12;   // exporter-toolkit's default
+  TlsVersion max_version = TlsVersion::tls13;
+  std::string priorities; // the TLS library's priority string of the versions and suites
 };
 
 // 1 when the exporter was built with yaml-cpp and a bcrypt-capable crypt.
@@ -20,6 +42,23 @@ int web_config_supported();
 
 // Reads PATH into CONFIG; 0 with "PATH: FIELD: REASON" in WHY.
 int load_web_config(const std::string &path, WebConfig &config, std::string &why);
+
+// The configuration in TEXT, read as the file PATH (its relative file names beside PATH) into
+// CONFIG; 0 with "PATH: FIELD: REASON" in WHY. The files it names are read, not checked
+// further: load_web_config() does that.
+int parse_web_config(const std::string &path, const std::string &text, WebConfig &config,
+                     std::string &why);
+
+// The highest bcrypt cost taken. Each step doubles a check's time: some 50 ms at cost 10, some
+// 3 s at 16 (a first scrape's, and the start's own check of the hash), past Prometheus's
+// default scrape time-out of 10 s at 18; at 31 a check would take days.
+constexpr int MOST_BCRYPT_COST = 16;
+
+// 1 when the Authorization header HEADER ("Basic BASE64") holds exactly USER:PASSWORD, as
+// libmicrohttpd decoded them: a NUL in the decoded bytes ends its strings early, and then the
+// credentials are not the ones sent.
+int basic_credentials_whole(const char *header, const std::string &user,
+                            const std::string &password);
 
 // Basic authentication against a configuration's users. bcrypt is slow by design (cost 10:
 // some 50 ms), so each verified (user, hash, password) is remembered in a bounded cache; a

@@ -18,9 +18,11 @@ and a list of the shipped profiles as a comment line alone before the table that
 
     <!-- figure: profiles -->
 
-In a manual page a comment line `.\\" figure: KIND ARGS` marks the next text line, which must
-hold the figure as a whole number; `.\\" figure: profiles` marks the `.IR NAME.profile` lines
-that follow it.
+In a manual page a comment `\\" figure: KIND ARGS` at the end of a text line marks the number
+written immediately before it (a closing bracket or a punctuation mark may stand between);
+a comment line `.\\" figure: profiles` marks the `.IR NAME.profile` lines that follow it.
+Either way a marker checks only the number it stands after: two figures on one line are
+marked on two lines.
 
 Kinds, each computed here from the tree (P is a profile's name without `.profile`):
     smc-keys P, temp-keys P, prefix-keys PREFIX P, hid-services P, kept-values P, keys P
@@ -29,7 +31,12 @@ Kinds, each computed here from the tree (P is a profile's name without `.profile
         from the plugin's trace (VELMORIN_TEMPS_TRACE) and output on that profile: SMC
         exchanges before the handshake, SMC exchanges and HID copies of one sample, the bytes
         of the first reply with its line feed
-    const FILE NAME     the constant NAME as the source file FILE defines it (`NAME = 512`)
+    const FILE NAME     the constant NAME as the source file FILE defines it (`NAME = 512`,
+                        `double name = 0.5;`, `size_t{256} * 1024`: numbers, *, << and brackets)
+    nth-sample-smc PATH N
+                        the SMC exchanges of the N-th sample (from 1) of the plugin on the
+                        profile at PATH (from the source tree), from the trace
+    key-exchanges P     two SMC exchanges for each temperature key of profiles/P.profile
     host-default OPT    the default of examples/host.py's option OPT
     read-piece, read-line
         the most bytes the plugin takes as one command line, with and without its line feed,
@@ -38,6 +45,15 @@ Kinds, each computed here from the tree (P is a profile's name without `.profile
 
 docs/protocol.md's table of costs must have every figure of every shipped profile. A marker
 of an unknown kind, without its number, or of a profile that does not exist is a fault too.
+
+Every table of docs/performance.md and docs/reliability.md is a measured one unless the
+paragraph right above it holds `<!-- not measured: WHY -->`; a measured table names, in that
+paragraph, the commit and the command that measured it, on a line of the form
+
+    Measured: commit `2bfbb84`, with `make bench` ...
+
+(the commit as 7 to 40 hex digits, then at least one command in backticks). In a git checkout
+the commit must be one of its history.
 
 Plain Python 3 standard library.
 """
@@ -56,6 +72,10 @@ MAN_PAGES = ["man/velmorin-temps.1.in", "man/velmorin-temps-record.1.in",
              "man/velmorin-temps-exporter.1.in"]
 MD_MARK = re.compile(r"<!-- figure: ([^>]*?) -->")
 MAN_MARK = re.compile(r'^(?:@EMULATED@)?\.\\" figure: (.*)$')
+MAN_INLINE_MARK = re.compile(r'\\" figure: (.*)$')
+MAN_NUMBER_BEFORE = re.compile(r"(?<![0-9.])([0-9][0-9,]*(?:\.[0-9]+)?) ?[)\]:;,.]{0,2}$")
+MEASURED_DOCS = ["docs/performance.md", "docs/reliability.md"]
+MEASURED = re.compile(r"Measured: commit `?([0-9a-f]{7,40})`?\b.*?`[^`]+`")
 NUMBER_BEFORE = re.compile(r"([0-9][0-9,]*(?:\.[0-9]+)?)$")
 TEMPERATURE_PREFIXES = ["Tp", "Te", "Ts", "Tg", "TH0"]
 PER_PROFILE_IN_PROTOCOL = ["smc-keys", "temp-keys", "hid-services", "start-smc", "sample-smc",
@@ -122,12 +142,11 @@ class Tree:
     def const(self, relpath, name):
         with open(os.path.join(self.source, relpath), encoding="utf-8") as f:
             text = f.read()
-        m = re.search(r"\b" + re.escape(name) + r"\s*=\s*([0-9]+)u?\s*(?:<<\s*([0-9]+))?\s*[,;}]",
-                      text)
+        m = re.search(r"\b" + re.escape(name) + r"\s*=\s*([^,;\n#]+?)\s*(?:[,;]|#|$)", text,
+                      re.M)
         if not m:
             raise LookupError(f"{relpath} defines no constant {name}")
-        value = int(m.group(1))
-        return value << int(m.group(2)) if m.group(2) else value
+        return evaluate(m.group(1), f"{relpath}: {name}")
 
     def host_default(self, option):
         with open(os.path.join(self.source, "examples/host.py"), encoding="utf-8") as f:
@@ -157,6 +176,30 @@ class Tree:
             self.cache["read-line"] = max(single)
         return self.cache["read-line"]
 
+    def nth_sample_smc(self, relpath, n):
+        """SMC exchanges of the n-th sample on the profile at relpath: n samples less n - 1."""
+        key = ("nth", relpath, n)
+        if key not in self.cache:
+            machine = os.path.join(self.source, relpath)
+            if not os.path.isfile(machine):
+                raise LookupError(f"no profile {relpath}")
+            counts = []
+            with tempfile.TemporaryDirectory() as tmp:
+                for samples in (n - 1, n):
+                    trace = os.path.join(tmp, f"trace{samples}")
+                    env = dict(os.environ, VELMORIN_TEMPS_MACHINE=machine,
+                               VELMORIN_TEMPS_TRACE=trace)
+                    env.pop("VELMORIN_TEMPS_SIMULATE", None)
+                    done = subprocess.run([self.plugin], input=b"sample\n" * samples,
+                                          capture_output=True, env=env, timeout=TIMEOUT)
+                    if done.returncode != 0 or done.stderr:
+                        raise RuntimeError(f"{relpath}: plugin ended {done.returncode}: "
+                                           f"{done.stderr[:200]!r}")
+                    with open(trace, encoding="ascii") as f:
+                        counts.append(sum(1 for t in f if t.startswith("smc ")))
+            self.cache[key] = counts[1] - counts[0]
+        return self.cache[key]
+
     def value(self, kind, args):
         """The figure of one marker, or raises LookupError for a marker it cannot compute."""
         simple = {
@@ -173,6 +216,10 @@ class Tree:
             if kind in simple:
                 return simple[kind](args[0])
             return self.run(args[0])[kind]
+        if kind == "key-exchanges" and len(args) == 1 and args[0] in self.profiles():
+            return 2 * simple["temp-keys"](args[0])
+        if kind == "nth-sample-smc" and len(args) == 2 and args[1].isdigit() and int(args[1]) > 0:
+            return self.nth_sample_smc(args[0], int(args[1]))
         if kind == "prefix-keys" and len(args) == 2 and args[1] in self.profiles():
             return self.prefix_keys(args[0], args[1])
         if kind == "const" and len(args) == 2:
@@ -184,6 +231,22 @@ class Tree:
         if kind == "read-piece" and not args:
             return self.read_line() + 1
         raise LookupError(f"unknown figure: {kind} {' '.join(args)}")
+
+
+def evaluate(expression, where):
+    """A constant's value: whole and decimal numbers (a C suffix u, f or l allowed), *, <<, +,
+    brackets and C++'s size_t{N}. Anything else is no figure this test can give."""
+    while expression.count("}") > expression.count("{"):  # the end of an enum
+        expression = expression[: expression.rindex("}")].strip()
+    text = re.sub(r"\b(?:size_t|unsigned|int|double)\{([^{}]*)\}", r"(\1)", expression)
+    text = re.sub(r"(?<=[0-9])[uUfFlL]+\b", "", text)
+    if not re.fullmatch(r"[0-9.\s()*+<]+", text):
+        raise LookupError(f"{where} is {expression!r}, not a number this test reads")
+    try:
+        value = eval(text, {"__builtins__": {}}, {})  # digits and operators only, checked above
+    except (SyntaxError, TypeError, ValueError) as error:
+        raise LookupError(f"{where} is {expression!r}: {error}") from None
+    return value
 
 
 def as_number(text):
@@ -248,14 +311,28 @@ def check_man(tree, relpath, text, seen, faults):
     lines = text.split("\n")
     for i, line in enumerate(lines):
         m = MAN_MARK.match(line)
-        if not m:
+        inline = None if m else MAN_INLINE_MARK.search(line)
+        if not m and not inline:
             continue
         where = f"{relpath}:{i + 1}"
-        words = m.group(1).split()
+        words = (m or inline).group(1).split()
         kind, args = words[0], words[1:]
         seen.add((relpath, kind, tuple(args)))
         rest = [t for t in lines[i + 1:] if not MAN_MARK.match(t)]
         try:
+            if m and kind != "profiles":
+                faults.append(f"{where}: a figure marker stands at the end of the line, right "
+                              f"after its number, not on a line of its own")
+                continue
+            if inline:
+                want = tree.value(kind, args)
+                shown = MAN_NUMBER_BEFORE.search(line[: inline.start()])
+                if not shown:
+                    faults.append(f"{where}: no number right before \\\" figure: {inline.group(1)}")
+                elif as_number(shown.group(1)) != want:
+                    faults.append(f"{where}: {shown.group(1)} where the tree gives {want:g} "
+                                  f"({inline.group(1)})")
+                continue
             if kind == "profiles":
                 listed = []
                 for t in rest:
@@ -267,13 +344,47 @@ def check_man(tree, relpath, text, seen, faults):
                     faults.append(f"{where}: the page lists {sorted(listed)}, profiles/ holds "
                                   f"{tree.profiles()}")
                 continue
-            want = tree.value(kind, args)
-            numbers = [as_number(n) for n in re.findall(r"(?<![0-9.])[0-9][0-9,]*", rest[0])]
-            if want not in numbers:
-                faults.append(f"{where}: the next line does not give {want:g} ({m.group(1)}): "
-                              f"{rest[0]!r}")
         except (LookupError, RuntimeError, OSError) as error:
             faults.append(f"{where}: {error}")
+
+
+def git_has(source, commit):
+    """Whether commit is in the checkout's history; None outside a git checkout."""
+    if not os.path.isdir(os.path.join(source, ".git")) and not os.path.isfile(
+            os.path.join(source, ".git")):
+        return None
+    try:
+        done = subprocess.run(["git", "-C", source, "cat-file", "-e", commit + "^{commit}"],
+                              capture_output=True, timeout=TIMEOUT)
+    except OSError:
+        return None
+    return done.returncode == 0
+
+
+def check_measured(source, relpath, text, faults):
+    """Every table names the commit and the command that measured it in the paragraph above
+    it, or says there that it is not measured."""
+    lines = text.split("\n")
+    for i, line in enumerate(lines):
+        if not line.startswith("|") or (i > 0 and lines[i - 1].startswith("|")):
+            continue
+        j = i - 1
+        while j >= 0 and not lines[j].strip():
+            j -= 1
+        above = []
+        while j >= 0 and lines[j].strip() and not lines[j].startswith(("|", "#", "```")):
+            above.insert(0, lines[j])
+            j -= 1
+        paragraph = " ".join(above)
+        if "<!-- not measured" in paragraph:
+            continue
+        m = MEASURED.search(paragraph)
+        where = f"{relpath}:{i + 1}"
+        if not m:
+            faults.append(f"{where}: the table does not say, right above it, \"Measured: commit "
+                          f"`HASH`\" and the `command` that measured it")
+        elif git_has(source, m.group(1)) is False:
+            faults.append(f"{where}: commit {m.group(1)} is not in this checkout's history")
 
 
 def check_coverage(tree, seen, faults):
@@ -331,6 +442,9 @@ def main(argv):
     for relpath in MAN_PAGES:
         with open(os.path.join(tree.source, relpath), encoding="utf-8") as f:
             check_man(tree, relpath, f.read(), seen, faults)
+    for relpath in MEASURED_DOCS:
+        with open(os.path.join(tree.source, relpath), encoding="utf-8") as f:
+            check_measured(tree.source, relpath, f.read(), faults)
     check_coverage(tree, seen, faults)
     for fault in faults:
         print(fault)

@@ -51,7 +51,8 @@ PREFIX = "velmorin_temps_"
 HEALTH = {PREFIX + n for n in ("up", "plugin_restarts_total", "sample_failures_total",
                                "sample_duration_seconds", "restart_backoff_seconds", "plugin_info",
                                "sensors", "last_success_timestamp_seconds", "machine_info",
-                               "build_info")}
+                               "build_info", "plugin_cpu_seconds_total",
+                               "plugin_resident_memory_bytes")}
 
 
 def terminate(proc, timeout):
@@ -75,6 +76,47 @@ def profiles():
     return found
 
 
+LOGFMT_PAIR = re.compile(r'([^\s="]+)(?:=(?:("(?:[^"\\]|\\.)*")|([^\s="]*)))?(?: |$)')
+
+
+def parse_logfmt(line):
+    """One logfmt line as go-logfmt reads it (keys of bytes above blank but = and ", values
+    bare or a JSON string): its pairs as a dict; ValueError for anything else."""
+    pairs, at = {}, 0
+    while at < len(line):
+        m = LOGFMT_PAIR.match(line, at)
+        if not m or m.end() == at:
+            raise ValueError(f"not logfmt at {at}: {line!r}")
+        pairs[m.group(1)] = json.loads(m.group(2)) if m.group(2) is not None else (m.group(3) or "")
+        at = m.end()
+    return pairs
+
+
+LOG_TIME = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z")
+
+
+def log_lines(text, json_lines=False):
+    """The exporter's log lines, each a dict with time, level, source and msg first, in that
+    order; AssertionError for a line that is not one."""
+    lines = []
+    for line in text.splitlines():
+        got = json.loads(line) if json_lines else parse_logfmt(line)
+        if list(got)[:4] != ["time", "level", "source", "msg"] or not LOG_TIME.fullmatch(got["time"]) \
+                or got["level"] not in ("debug", "info", "warn", "error") or \
+                not re.fullmatch(r"[a-z_]+\.cpp:\d+", got["source"]):
+            raise AssertionError(f"not a log line: {line!r}")
+        lines.append(got)
+    return lines
+
+
+def messages(text):
+    """The msg of each log line in TEXT, with its err field when it has one."""
+    return [line["msg"] for line in log_lines(text)]
+
+
+SERVING = re.compile(r' msg="Listening on" address=\S+ url=(https?)://(\S+):(\d+)/\S*\n')
+
+
 class Exporter:
     """One exporter on 127.0.0.1, any free port; its standard error goes to a file."""
 
@@ -92,9 +134,9 @@ class Exporter:
         self.port = None
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
-            m = re.search(r"serving http://127\.0\.0\.1:(\d+)/metrics\n", self.stderr())
+            m = SERVING.search(self.stderr())
             if m:
-                self.port = int(m.group(1))
+                self.port = int(m.group(3))
                 return
             if self.proc.poll() is not None:
                 break
@@ -107,6 +149,16 @@ class Exporter:
     def stderr(self):
         with open(self.err_path, encoding="utf-8", errors="replace") as f:
             return f.read()
+
+    def said(self, wanted=None):
+        """The messages of its log lines, one a line; with WANTED, once they hold it or after
+        2 s (the log is written by a thread of its own, a moment after the scrape's answer)."""
+        deadline = time.monotonic() + 2
+        while True:
+            text = "".join(m + "\n" for m in messages(self.stderr()))
+            if wanted is None or wanted in text or time.monotonic() > deadline:
+                return text
+            time.sleep(0.02)
 
     def get(self, path="/metrics", timeout=10):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}{path}", timeout=timeout) as r:
@@ -303,8 +355,11 @@ def made_machines():
 
 def command_line():
     problems = []
-    cases = [(["--version"], 0, re.compile(r"velmorin-temps-exporter \d+\.\d+\n"), ""),
-             (["--help"], 0, re.compile(r"usage: velmorin-temps-exporter .*--listen ADDRESS:PORT.*"
+    cases = [(["--version"], 0, re.compile(r"velmorin-temps-exporter, version \d+\.\d+ \(branch: \S+, "
+                                           r"revision: \w+\)\n  build date: .*\n  compiler: .*\n"
+                                           r"  platform: .*\n"), ""),
+             (["--help"], 0, re.compile(r"usage: velmorin-temps-exporter .*--web.listen-address "
+                                        r"ADDRESS:PORT.*"
                                         r"127\.0\.0\.1:10070.*--sample-timeout.*", re.S), ""),
              (["--listen", "10070"], 2, "", "--listen"),
              (["--listen", "127.0.0.1:10070,127.0.0.1:10071"], 2, "", "--listen"),
@@ -484,7 +539,7 @@ def simulated(kind):
                   "hang": "no answer within the time limit",
                   "garbage": "a line that is not JSON"}[kind]
         reason = f"sample failed: {reason}; next start in 0.5 s\n"
-        if reason not in e.stderr():
+        if reason not in e.said(reason):
             problems.append(f"no line with the failure's reason ({reason!r}) on standard error: "
                             f"{e.stderr()!r}")
     return problems
@@ -517,7 +572,7 @@ def inherited_ignores():
         got = samples(e.scrape())  # the third sample crashes
         if value(got, PREFIX + "up") != "0":
             problems.append("the crash was not seen")
-        if "(the plugin killed by signal 6)" not in e.stderr():
+        if "(the plugin killed by signal 6)" not in e.said("(the plugin killed by signal 6)"):
             problems.append(f"the crash's end was not told: {e.stderr()!r}")
     return problems
 
@@ -610,9 +665,10 @@ def cannot_start():
                                capture_output=True, timeout=30, env=plugin_env())
             took = time.monotonic() - begin
             err = r.stderr.decode()
-            if r.returncode != 2 or r.stdout or err.count("\n") != 1 or \
-                    not err.startswith(f"velmorin-temps-exporter: cannot start the plugin {path}: ") \
-                    or reason not in err or took > 8:
+            said = messages(err)
+            if r.returncode != 2 or r.stdout or len(said) != 1 or \
+                    not said[0].startswith(f"cannot start the plugin {path}: ") \
+                    or reason not in said[0] or took > 8:
                 problems.append(f"{path}: status {r.returncode} after {took:.1f} s, "
                                 f"stdout {r.stdout!r}, stderr {err!r}")
     # An address in use: the same, after the plugin has been told to quit.
@@ -622,9 +678,9 @@ def cannot_start():
         address = "127.0.0.1:%d" % taken.getsockname()[1]
         r = subprocess.run([EXPORTER, "--listen", address], capture_output=True, timeout=30,
                            env=plugin_env(profiles()[0]))
-    err = r.stderr.decode()
-    if r.returncode != 2 or err.count("\n") != 1 or \
-            not err.startswith(f"velmorin-temps-exporter: cannot listen on {address}: "):
+    said = messages(r.stderr.decode())
+    if r.returncode != 2 or len(said) != 1 or \
+            not said[0].startswith(f"cannot listen on {address}: "):
         problems.append(f"{address} in use: status {r.returncode}, stderr {err!r}")
     return problems
 
@@ -675,7 +731,7 @@ def down_for(e, reason):
     problems = health_problems(got, {"up": "0", "sample_failures_total": "1"}, reason)
     if has_readings(got):
         problems.append(f"{reason}: readings served")
-    if f"sample failed: {reason}" not in e.stderr():
+    if f"sample failed: {reason}" not in e.said(f"sample failed: {reason}"):
         problems.append(f"{reason}: not on standard error: {e.stderr()!r}")
     return problems
 
@@ -843,7 +899,8 @@ def left_children():
                 _, took = timed_scrape(e)
                 if not least <= took < most:
                     problems.append(f"{kind}: the failed scrape took {took:.2f} s")
-                if f"sample failed: {reason}; next start" not in e.stderr():
+                if f"sample failed: {reason}; next start" not in \
+                        e.said(f"sample failed: {reason}; next start"):
                     problems.append(f"{kind}: {e.stderr()!r}")
                 if group_of(leader):
                     problems.append(f"{kind}: {group_of(leader)} left of the plugin's group")

@@ -6,6 +6,8 @@ file the environment variable VT_FAKE_PLUGIN names, with
   replies    the lines answering the 1st, 2nd, ... `sample` (the last one for every later one)
   unasked    [seconds, text]: after each reply, wait that long and write the text unasked
   log        a file to which "PID COMMAND" is appended for each command read
+  stderr     [n, bytes, text]: from the n-th `sample` on, before its reply, write that many
+             bytes to standard error: the text's bytes (latin-1) repeated
 
 Each line is written with its line feed. `quit` or the end of input ends it with status 0."""
 import json
@@ -38,6 +40,10 @@ for line in sys.stdin.buffer:
     if command == "quit":
         break
     if command == "sample":
+        if "stderr" in config and samples + 1 >= config["stderr"][0]:
+            n, pattern = config["stderr"][1], config["stderr"][2].encode("latin-1")
+            sys.stderr.buffer.write((pattern * (n // len(pattern) + 1))[:n])
+            sys.stderr.buffer.flush()
         write(replies[min(samples, len(replies) - 1)] + "\n")
         samples += 1
         if "unasked" in config:

@@ -12,6 +12,7 @@ usage: fleet_metrics_test.py MODE EXPORTER PLUGIN REPO_ROOT RECORDER COMPILER
            reply of the wrong shape and a plugin that is gone at its restart
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,7 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "python"))
 # exporter_test reads EXPORTER, PLUGIN and REPO_ROOT from the same places of the command line.
-from exporter_test import PREFIX, Exporter, once, profiles, samples, value  # noqa: E402
+from exporter_test import PREFIX, Exporter, messages, once, profiles, samples, value  # noqa: E402
 from harness import Cases, plugin_env  # noqa: E402
 
 MODE = sys.argv[1] if len(sys.argv) > 1 else ""
@@ -142,9 +143,9 @@ def unreadable_machine():
     problems = []
     if got != ("", "", ""):
         problems.append(f"machine_info {got}")
-    line = (f"velmorin-temps-exporter: the machine's names cannot be read: {missing}: cannot "
-            "read: No such file or directory\n")
-    if line not in err:
+    line = (f"the machine's names cannot be read: {missing}: cannot "
+            "read: No such file or directory")
+    if line not in messages(err):
         problems.append(f"standard error {err!r}, expected the line {line!r}")
     return problems
 
@@ -154,12 +155,20 @@ def build_info():
     with Exporter(machine=profiles()[0]) as e:
         got = samples(e.scrape())
     series = [dict(k[1]) for k in got if k[0] == PREFIX + "build_info"]
-    if len(series) != 1 or set(series[0]) != {"version", "revision", "compiler"}:
+    if len(series) != 1 or set(series[0]) != {"version", "revision", "branch", "build_date",
+                                                "compiler"}:
         return [f"build_info series {series}"]
     labels = series[0]
     version = subprocess.run([EXPORTER, "--version"], capture_output=True, text=True).stdout
-    if version != f"velmorin-temps-exporter {labels['version']}\n":
-        problems.append(f"version {labels['version']!r}, --version says {version!r}")
+    # --version tells what build_info does, as Prometheus's programs tell theirs.
+    said = (f"velmorin-temps-exporter, version {labels['version']} (branch: {labels['branch']}, "
+            f"revision: {labels['revision']})\n  build date:       {labels['build_date']}\n"
+            f"  compiler:         {labels['compiler']}\n  platform:         ")
+    if not version.startswith(said) or version.count("\n") != 4:
+        problems.append(f"build_info {labels}, --version says {version!r}")
+    if not re.fullmatch(r"\d{8}-\d\d:\d\d:\d\d|unknown", labels["build_date"]) or \
+            (labels["revision"] == "unknown") != (labels["build_date"] == "unknown"):
+        problems.append(f"build_date {labels['build_date']!r}")
     if labels["compiler"] != COMPILER:
         problems.append(f"compiler {labels['compiler']!r}, the build's is {COMPILER!r}")
     # The commit the build was made from: HEAD then, so HEAD or one of its ancestors now;

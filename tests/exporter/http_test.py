@@ -26,6 +26,7 @@ import collections
 import functools
 import gzip
 import http.client
+import json
 import os
 import re
 import resource
@@ -48,7 +49,7 @@ from harness import Cases, plugin_env  # noqa: E402
 
 MODE, EXPORTER, ROOT = et.MODE, et.EXPORTER, et.ROOT
 MACHINE = os.path.join(ROOT, "profiles", "macbook-air-m2.profile")
-SERVING = re.compile(r"velmorin-temps-exporter: serving (https?)://(.+):(\d+)/metrics\n")
+SERVING = et.SERVING
 DEFAULT_ADDRESS = "127.0.0.1:10070"
 
 
@@ -64,7 +65,8 @@ class Server(et.Exporter):
                                          stdout=subprocess.DEVNULL, stderr=err,
                                          env=plugin_env(MACHINE, simulate), preexec_fn=preexec)
         self.served = []
-        wanted = sum(1 for a in args if a == "--listen" or a.startswith("--listen=")) or 1
+        wanted = sum(1 for a in args if a in ("--listen", "--web.listen-address") or
+                     a.startswith(("--listen=", "--web.listen-address="))) or 1
         deadline = time.monotonic() + 15
         while wait and time.monotonic() < deadline:
             self.served = SERVING.findall(self.stderr())
@@ -110,9 +112,15 @@ def has_ipv6_loopback():
 # --- options -------------------------------------------------------------------------------
 
 def refused(args, needle, problems):
-    """ARGS end the exporter with status 2 and one line on stderr holding NEEDLE."""
+    """ARGS end the exporter with status 2 and one line on stderr holding NEEDLE: the command
+    line's own errors a plain line, the others one log line at level error."""
     status, out, err = run(args)
-    if status != 2 or out or err.count("\n") != 1 or needle not in err:
+    try:
+        said = err if err.startswith("velmorin-temps-exporter: ") else \
+            "".join(line["msg"] + "\n" for line in et.log_lines(err) if line["level"] == "error")
+    except (AssertionError, ValueError):
+        said = ""
+    if status != 2 or out or err.count("\n") != 1 or said.count("\n") != 1 or needle not in said:
         problems.append(f"{args}: status {status}, stdout {out!r}, stderr {err!r}")
 
 
@@ -172,7 +180,7 @@ def default_address():
             time.sleep(0.05)
         time.sleep(0.1)
         err = s.stderr()
-    if f"serving http://{DEFAULT_ADDRESS}/metrics\n" in err or \
+    if f"url=http://{DEFAULT_ADDRESS}/metrics\n" in err or \
             f"cannot listen on {DEFAULT_ADDRESS}: address already in use" in err:
         return []
     return [f"without --listen: {err!r}"]
@@ -186,8 +194,8 @@ def address_in_use():
         address = "127.0.0.1:%d" % taken.getsockname()[1]
         for args in (["--listen", address], ["--listen", "127.0.0.1:0", "--listen", address]):
             status, out, err = run(args)
-            if status != 2 or err != f"velmorin-temps-exporter: cannot listen on {address}: " \
-                                      "address already in use\n":
+            if status != 2 or et.messages(err) != [f"cannot listen on {address}: "
+                                                   "address already in use"]:
                 problems.append(f"{args}: status {status}, stderr {err!r}")
     return problems
 
@@ -223,8 +231,57 @@ def bad_web_configs():
         cases = [("listen_address: x\n", "listen_address: unknown field"),
                  ("http_server_config: {http2: false}\n",
                   "http_server_config: not supported by this exporter"),
-                 ("tls_server_config: {cert_file: a, key_file: b, client_ca_file: c}\n",
-                  "tls_server_config.client_ca_file: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, curve_preferences: [X25519]}\n",
+                  "tls_server_config.curve_preferences: not supported by this exporter"),
+                 ("tls_server_config: {cert_file: a, key_file: b, min_version: TLS14}\n",
+                  'tls_server_config.min_version: "TLS14" is none of TLS10, TLS11, TLS12, TLS13'),
+                 ("tls_server_config: {cert_file: a, key_file: b, max_version: [TLS13]}\n",
+                  "tls_server_config.max_version: must be a string"),
+                 ("tls_server_config: {cert_file: a, key_file: b, client_auth_type: Require}\n",
+                  'tls_server_config.client_auth_type: "Require" is none of NoClientCert'),
+                 ("tls_server_config: {cert_file: a, key_file: b, cipher_suites: x}\n",
+                  "tls_server_config.cipher_suites: must be a list of strings"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, min_version: TLS13, "
+                  "max_version: TLS12}\n", "tls_server_config.min_version: above max_version"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  "tls_server_config.client_ca_file: missing, and client_auth_type checks"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {cert}, "
+                  "client_auth_type: VerifyClientCertIfGiven, client_allowed_sans: [a]}\n",
+                  "tls_server_config.client_allowed_sans: needs client_auth_type "
+                  "RequireAnyClientCert or RequireAndVerifyClientCert"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, "
+                  "cipher_suites: [TLS_RSA_WITH_RC4_128_SHA]}\n",
+                  'tls_server_config.cipher_suites: "TLS_RSA_WITH_RC4_128_SHA" is not a cipher '
+                  "suite this exporter offers"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, cipher_suites: "
+                  "[TLS_ECDHE_RSA_WITH_AES_128_GCM_SHA256, "
+                  "TLS_ECDHE_ECDSA_WITH_CHACHA20_POLY1305_SHA256]}\n",
+                  "tls_server_config.cipher_suites: the list also makes "
+                  "TLS_ECDHE_RSA_WITH_CHACHA20_POLY1305_SHA256 with this exporter's TLS library"),
+                 # Files that cannot be read, or hold the wrong thing (a directory stands for an
+                 # unreadable file: the tests may run as root, whom no mode stops).
+                 (f"tls_server_config: {{cert_file: {work}, key_file: {key}}}\n",
+                  f"tls_server_config.cert_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {work}}}\n",
+                  f"tls_server_config.key_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {work}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  f"tls_server_config.client_ca_file: {work}: Is a directory"),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {key}, client_ca_file: {key}, "
+                  "client_auth_type: RequireAndVerifyClientCert}\n",
+                  f"tls_server_config.client_ca_file: {key}: "),
+                 (f"tls_server_config: {{cert_file: {key}, key_file: {key}}}\n",
+                  f"tls_server_config.cert_file: {key}: "),
+                 (f"tls_server_config: {{cert_file: {cert}, key_file: {cert}}}\n",
+                  f"tls_server_config.key_file: {cert}: "),
+                 # A cost no check could afford: refused at once (31 would take days), not
+                 # hashed at start.
+                 (f"basic_auth_users: {{alice: '$2y$31${hash_[7:]}'}}\n",
+                  "basic_auth_users.alice: bcrypt cost 31 is above 16, the most this exporter "
+                  "takes"),
+                 (f"basic_auth_users: {{alice: '$2y$17${hash_[7:]}'}}\n",
+                  "basic_auth_users.alice: bcrypt cost 17 is above 16"),
                  ("tls_server_config: {cert_file: a, key_file: b, certfile: c}\n",
                   "tls_server_config.certfile: unknown field"),
                  (f"tls_server_config: {{cert_file: {cert}}}\n", "tls_server_config.key_file: missing"),
@@ -251,10 +308,22 @@ def bad_web_configs():
                 continue
             with open(config, "w") as f:
                 f.write(text)
+            begin = time.monotonic()
             refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
-                    f"velmorin-temps-exporter: {config}: {reason}", problems)
+                    f"cannot load the web configuration: {config}: {reason}", problems)
+            if time.monotonic() - begin > 5:
+                problems.append(f"{text!r}: refused after {time.monotonic() - begin:.1f} s")
         refused(["--web.config.file", os.path.join(work, "none.yml")],
                 f"{os.path.join(work, 'none.yml')}: No such file or directory", problems)
+        refused(["--web.config.file", work], f"{work}: Is a directory", problems)
+        if cert and os.geteuid() != 0:  # root reads a file of mode 000
+            locked = os.path.join(work, "locked.pem")
+            shutil.copy(cert, locked)
+            os.chmod(locked, 0)
+            with open(config, "w") as f:
+                f.write(f"tls_server_config: {{cert_file: {locked}, key_file: {key}}}\n")
+            refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
+                    f"tls_server_config.cert_file: {locked}: Permission denied", problems)
         if cert:
             # A key that is not the certificate's: refused at start, not at the first client.
             other = os.path.join(work, "other.key")
@@ -264,7 +333,8 @@ def bad_web_configs():
             with open(config, "w") as f:
                 f.write(f"tls_server_config: {{cert_file: {cert}, key_file: {other}}}\n")
             refused(["--listen", "127.0.0.1:0", "--web.config.file", config],
-                    "cannot start the HTTPS server: ", problems)
+                    f"{config}: tls_server_config.key_file: {other}: not the key of the "
+                    f"certificate in cert_file {cert}", problems)
     return problems
 
 
@@ -320,7 +390,7 @@ def paths_methods_codings():
                         b"velmorin_temps_up 1\n" not in text or len(text) < len(full) / 2:
                     problems.append(f"{what}: {got.get('content-type')}, {text[:80]!r}")
             if path == "/" and code == 200:
-                version = run(["--version"])[1].split()[-1]
+                version = run(["--version"])[1].split()[2]
                 if f"Version {version}".encode() not in body or b'href="/metrics"' not in body:
                     problems.append(f"{what}: {body!r}")
     return problems
@@ -586,6 +656,7 @@ def tls_and_auth():
                 problems.append(f"alice: {status}")
             denied = {}
             for auth in (None, "alice:wonder", "alice:wonder land ", "alice:", "carol:wonder land",
+                         "alice:wonder land\0junk", "alice:wonder land\0",
                          "ALICE:wonder land", "bob:wonder land", "alice:wonder land:x"):
                 status, headers, body = https(s.port, ca, auth, path="/metrics")
                 denied[auth] = (status, headers.get("www-authenticate"), body)
@@ -650,47 +721,197 @@ def auth_without_tls():
     return problems
 
 
-def prometheus_over_tls():
+def prometheus_ups(work, jobs, want):
+    """A Prometheus server scraping every second with the scrape_configs JOBS (YAML): [] once
+    its up series are WANT (job: value) and the sensors' series are in, else the problems."""
     problems = []
+    prom = os.path.join(work, "prometheus.yml")
+    with open(prom, "w") as f:
+        f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n" + jobs)
+    port = et.free_port()
+    log = open(os.path.join(work, "prometheus.log"), "wb")
+    server = subprocess.Popen(
+        ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
+         f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
+        stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+    try:
+        deadline, ups = time.monotonic() + 60, {}
+        while time.monotonic() < deadline and server.poll() is None:
+            try:
+                ups = {r["metric"]["job"]: r["value"][1] for r in et.api(port, "up")}
+                temps = et.api(port, "velmorin_temps_sensor_temperature_celsius")
+            except (urllib.error.URLError, ConnectionError, AssertionError):
+                ups, temps = {}, []
+            if ups == want and temps:
+                break
+            time.sleep(0.5)
+        else:
+            problems.append(f"Prometheus: up {ups}")
+    finally:
+        et.terminate(server, 20)
+        log.close()
+        if problems:
+            with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
+                problems.append("Prometheus log:\n" + f.read()[-3000:])
+    return problems
+
+
+def prometheus_over_tls():
     with tempfile.TemporaryDirectory() as work:
         ca, config = tls_config(work)
         with Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
-            prom = os.path.join(work, "prometheus.yml")
-            with open(prom, "w") as f:
-                f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n"
-                        "  - job_name: mac\n    scheme: https\n"
-                        f"    tls_config:\n      ca_file: {ca}\n"
-                        "    basic_auth:\n      username: alice\n      password: wonder land\n"
-                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
-                        "  - job_name: wrong-password\n    scheme: https\n"
-                        f"    tls_config:\n      ca_file: {ca}\n"
-                        "    basic_auth:\n      username: alice\n      password: wonder\n"
-                        f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n")
-            port = et.free_port()
-            log = open(os.path.join(work, "prometheus.log"), "wb")
-            server = subprocess.Popen(
-                ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
-                 f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
-            try:
-                deadline, ups = time.monotonic() + 60, {}
-                while time.monotonic() < deadline and server.poll() is None:
-                    try:
-                        ups = {r["metric"]["job"]: r["value"][1] for r in et.api(port, "up")}
-                        temps = et.api(port, "velmorin_temps_sensor_temperature_celsius")
-                    except (urllib.error.URLError, ConnectionError, AssertionError):
-                        ups, temps = {}, []
-                    if ups == {"mac": "1", "wrong-password": "0"} and temps:
-                        break
-                    time.sleep(0.5)
-                else:
-                    problems.append(f"Prometheus: up {ups}")
-            finally:
-                et.terminate(server, 20)
-                log.close()
-                if problems:
-                    with open(os.path.join(work, "prometheus.log"), errors="replace") as f:
-                        problems.append("Prometheus log:\n" + f.read()[-3000:])
+            return prometheus_ups(
+                work, "  - job_name: mac\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                "    basic_auth:\n      username: alice\n      password: wonder land\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
+                "  - job_name: wrong-password\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                "    basic_auth:\n      username: alice\n      password: wonder\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n",
+                {"mac": "1", "wrong-password": "0"})
+
+
+def client_certificate(work, name, san, ca="ca"):
+    """A client certificate for SAN (an openssl subjectAltName value, such as DNS:x), signed by
+    the CA named CA in WORK (made there when missing): (cert, key)."""
+    ca_pem, ca_key = os.path.join(work, ca + ".pem"), os.path.join(work, ca + ".key")
+    cert, key, csr, ext = (os.path.join(work, name + n) for n in (".pem", ".key", ".csr", ".cnf"))
+    with open(ext, "w") as f:
+        f.write(f"subjectAltName={san}\nextendedKeyUsage=clientAuth\n")
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
+    commands = [] if os.path.exists(ca_pem) else [
+        ["openssl", "req", "-x509", *ec, "-keyout", ca_key, "-out", ca_pem, "-days", "2",
+         "-subj", f"/CN={ca}"]]
+    commands += [["openssl", "req", *ec, "-keyout", key, "-out", csr, "-subj", f"/CN={name}"],
+                 ["openssl", "x509", "-req", "-in", csr, "-CA", ca_pem, "-CAkey", ca_key,
+                  "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", ext]]
+    for cmd in commands:
+        subprocess.run(cmd, check=True, capture_output=True, cwd=work)
+    return cert, key
+
+
+def https_as(port, ca, client=None):
+    """GET /metrics over TLS presenting the certificate CLIENT ((cert, key) or None): the
+    status, or the name of the error that ended the connection."""
+    context = ssl.create_default_context(cafile=ca)
+    if client:
+        context.load_cert_chain(*client)
+    c = http.client.HTTPSConnection("127.0.0.1", port, timeout=10, context=context)
+    try:
+        c.request("GET", "/metrics")
+        return c.getresponse().status
+    except (OSError, http.client.HTTPException) as error:
+        return type(error).__name__
+    finally:
+        c.close()
+
+
+def mtls_config(work, client_auth, sans=None, extra=""):
+    config = os.path.join(work, f"web-{client_auth}.yml")
+    with open(config, "w") as f:
+        f.write("tls_server_config:\n  cert_file: server.pem\n  key_file: server.key\n"
+                f"  client_auth_type: {client_auth}\n  client_ca_file: ca.pem\n" +
+                (f"  client_allowed_sans: {json.dumps(sans)}\n" if sans else "") + extra)
+    return config
+
+
+def client_certificates():
+    """RequireAndVerifyClientCert with client_allowed_sans: only a certificate of client_ca_file
+    with an allowed name is served, before any password (403 for the others);
+    VerifyClientCertIfGiven serves a client without one and refuses a stranger's; a real
+    Prometheus presenting its certificate scrapes, one without it is down."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        ca = make_certificates(work)[0]
+        good = client_certificate(work, "prometheus", "DNS:prometheus.test")
+        other_name = client_certificate(work, "other", "DNS:other.test,URI:spiffe://x/y")
+        by_uri = client_certificate(work, "uri", "URI:spiffe://mac/scraper")
+        by_ip = client_certificate(work, "ip", "IP:10.0.0.7")
+        foreign = client_certificate(work, "foreign", "DNS:prometheus.test", ca="foreign-ca")
+        required = mtls_config(work, "RequireAndVerifyClientCert",
+                               ["prometheus.test", "spiffe://mac/scraper", "10.0.0.7"])
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", required]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("good", good), ("other name", other_name),
+                    ("uri", by_uri), ("ip", by_ip), ("foreign", foreign))}
+            if got != {"none": 403, "good": 200, "other name": 403, "uri": 200, "ip": 200,
+                       "foreign": 403}:
+                problems.append(f"RequireAndVerifyClientCert: {got}")
+            problems += prometheus_ups(
+                work, "  - job_name: with-certificate\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n      cert_file: {good[0]}\n"
+                f"      key_file: {good[1]}\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n"
+                "  - job_name: without\n    scheme: https\n"
+                f"    tls_config:\n      ca_file: {ca}\n"
+                f"    static_configs:\n      - targets: ['127.0.0.1:{s.port}']\n",
+                {"with-certificate": "1", "without": "0"})
+        if_given = mtls_config(work, "VerifyClientCertIfGiven")
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", if_given]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("good", good), ("foreign", foreign))}
+            if got != {"none": 200, "good": 200, "foreign": 403}:
+                problems.append(f"VerifyClientCertIfGiven: {got}")
+        any_cert = mtls_config(work, "RequireAnyClientCert")
+        with Server(["--listen", "127.0.0.1:0", "--web.config.file", any_cert]) as s:
+            got = {name: https_as(s.port, ca, client) for name, client in
+                   (("none", None), ("foreign", foreign))}
+            if got != {"none": 403, "foreign": 200}:
+                problems.append(f"RequireAnyClientCert: {got}")
+    return problems
+
+
+def s_client(port, ca, *args):
+    """openssl s_client's handshake: (protocol, cipher) agreed, or None."""
+    r = subprocess.run(["openssl", "s_client", "-brief", "-connect", f"127.0.0.1:{port}",
+                        "-CAfile", ca, *args], input=b"", capture_output=True, timeout=15)
+    out = r.stdout + r.stderr
+    version = re.search(rb"^Protocol version: (\S+)$", out, re.M)
+    cipher = re.search(rb"^Ciphersuite: (\S+)$", out, re.M)
+    if b"CONNECTION ESTABLISHED" not in out or not version or not cipher:
+        return None
+    return version.group(1).decode(), cipher.group(1).decode()
+
+
+def tls_versions():
+    """TLS 1.0 and 1.1 refused by default, by the server: the same client, allowed by
+    min_version TLS10, gets them; max_version and cipher_suites as exporter-toolkit reads
+    them."""
+    problems = []
+    legacy = ["-cipher", "DEFAULT@SECLEVEL=0"]
+    with tempfile.TemporaryDirectory() as work:
+        ca = make_certificates(work)[0]
+
+        def config(name, text):
+            path = os.path.join(work, name)
+            with open(path, "w") as f:
+                f.write("tls_server_config:\n  cert_file: server.pem\n  key_file: server.key\n"
+                        + text)
+            return ["--listen", "127.0.0.1:0", "--web.config.file", path]
+        cases = [
+            (config("default.yml", ""),
+             [(["-tls1", *legacy], None), (["-tls1_1", *legacy], None),
+              (["-tls1_2"], "TLSv1.2"), (["-tls1_3"], "TLSv1.3")]),
+            (config("old.yml", "  min_version: TLS10\n"),
+             [(["-tls1", *legacy], "TLSv1"), (["-tls1_1", *legacy], "TLSv1.1")]),
+            (config("max12.yml", "  max_version: TLS12\n"),
+             [(["-tls1_3"], None), (["-tls1_2"], "TLSv1.2")]),
+            (config("min13.yml", "  min_version: TLS13\n"),
+             [(["-tls1_2"], None), (["-tls1_3"], "TLSv1.3")]),
+            (config("suites.yml", "  max_version: TLS12\n  cipher_suites:\n"
+                    "    - TLS_ECDHE_ECDSA_WITH_AES_256_GCM_SHA384\n"),
+             [(["-tls1_2"], ("TLSv1.2", "ECDHE-ECDSA-AES256-GCM-SHA384")),
+              (["-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-GCM-SHA256"], None),
+              (["-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305"], None)])]
+        for args, checks in cases:
+            with Server(args) as s:
+                for client, want in checks:
+                    got = s_client(s.port, ca, *client)
+                    if want is None and got is None:
+                        continue
+                    if got is None or (got[0] if isinstance(want, str) else got) != want:
+                        problems.append(f"{os.path.basename(args[-1])}, {' '.join(client)}: {got}")
     return problems
 
 
@@ -844,6 +1065,9 @@ def main():
         cases.run("TLS and basic authentication", tls_and_auth)
         cases.run("basic authentication over plain HTTP", auth_without_tls)
         cases.run("Prometheus scrapes over TLS with basic auth", prometheus_over_tls)
+        cases.run("client certificates as client_auth_type asks; a real Prometheus with one",
+                  client_certificates)
+        cases.run("TLS 1.2 at least; min_version, max_version, cipher_suites", tls_versions)
     return cases.finish()
 
 

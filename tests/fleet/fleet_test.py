@@ -4,18 +4,23 @@
 usage: fleet_test.py MODE EXPORTER PLUGIN REPO_ROOT
 
   rules         promtool check rules and promtool test rules on the shipped rules; every alert
-                has a severity, a summary and a description, and every rule and alert is in
-                the unit tests
+                has a severity, a summary, a description and a runbook_url with its section in
+                docs/runbook.md, a `for:` of at least Prometheus's default grace period, and
+                every rule and alert is in the unit tests; amtool checks the Alertmanager example
+  mixin         jsonnet renders mixin/ to exactly the shipped files of examples/; rendered with
+                another job selector, no query of the rules or the dashboard keeps the old one
   profiles      the CPU rules, which read the exporter's group series, against the earlier
                 rules that read every sensor: one scrape of an exporter on each shipped profile,
                 both sets of rules under promtool test rules, the same groups chosen, the same
                 maximum and the mean within the reply's rounding, for every profile
-  alertmanager  a Prometheus with the shipped rules (durations shortened in a copy) and an
-                Alertmanager, both on 127.0.0.1; exporters on a hot and a cool emulated Mac
-                (made here from shipped profiles): the hot Mac's alert reaches Alertmanager,
-                the cool Mac's does not; the hot Mac with a plugin that crashes at every third
-                sample gives both its hot and its failing alert; an exporter killed, its down
-                alert arrives
+  alertmanager  a Prometheus with the mixin's rules (rendered with durations of seconds) and an
+                Alertmanager with the shipped example's inhibit rules and a webhook receiver,
+                all on 127.0.0.1; emulated Macs made here from shipped profiles: a Mac that
+                turns hot fires after its window plus for:, a cool one not; Prometheus
+                restarted while the alert fires sends no resolved notification; a laptop whose
+                agent stops pushing gives VelmorinTempsMacSilent; a hot Mac whose plugin crashes
+                at every third sample alerts as hot and pages once, with the restart storm (the
+                failing warning fires and is held back); an exporter killed, its down alert
   dashboard     every query of the shipped dashboard, its variables substituted, returns
                 series from a Prometheus with the shipped rules and two emulated Macs
   agent         the shipped agent configuration: Prometheus in agent mode scrapes an exporter
@@ -48,6 +53,12 @@ MODE = sys.argv[1] if len(sys.argv) > 1 else ""
 ROOT = os.path.abspath(sys.argv[4]) if len(sys.argv) >= 5 else ""
 RULES = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.yml")
 RULES_TEST = os.path.join(ROOT, "examples", "prometheus", "velmorin-temps.rules.test.yml")
+ALERTMANAGER = os.path.join(ROOT, "examples", "prometheus", "alertmanager.yml")
+RUNBOOK = os.path.join(ROOT, "docs", "runbook.md")
+MIXIN = os.path.join(ROOT, "mixin", "render.jsonnet")
+# Prometheus's default --rules.alert.for-grace-period: a `for:` below it is not restored
+# after a restart of Prometheus.
+GRACE_PERIOD = 600
 AGENT = os.path.join(ROOT, "examples", "prometheus", "agent.yml")
 DASHBOARD = os.path.join(ROOT, "examples", "grafana", "velmorin-temps.json")
 JOB = "mac-temperatures"
@@ -75,10 +86,29 @@ def promtool(*args):
     return []
 
 
+def seconds(duration):
+    """A Prometheus duration such as 90s, 10m or 1h30m, in seconds."""
+    units = {"ms": 0.001, "s": 1, "m": 60, "h": 3600, "d": 86400, "w": 604800, "y": 31536000}
+    parts = re.findall(r"(\d+)(ms|[smhdwy])", duration)
+    if not parts or "".join(n + u for n, u in parts) != duration:
+        raise ValueError(f"not a duration: {duration}")
+    return sum(int(n) * units[u] for n, u in parts)
+
+
+def runbook_anchors():
+    """The anchors of docs/runbook.md's headings, as GitHub makes them."""
+    with open(RUNBOOK, encoding="utf-8") as f:
+        return {re.sub(r"[^\w\- ]", "", m.group(1).strip().lower()).replace(" ", "-")
+                for m in re.finditer(r"^#+ (.+)$", f.read(), re.M)}
+
+
 def rules_complete():
-    """Every alert carries severity, summary and description; every recorded series and every
-    alert appears in the unit tests, an alert in at least one case where it fires."""
+    """Every alert carries severity, summary, description and a runbook_url whose section
+    exists, and a `for:`, where it has one, of at least the grace period; every recorded
+    series and every alert appears in the unit tests, an alert in at least one case where it
+    fires."""
     problems = []
+    anchors = runbook_anchors()
     groups = load_yaml(RULES)["groups"]
     tests = load_yaml(RULES_TEST)["tests"]
     exprs = " ".join(t["expr"] for test in tests for t in test.get("promql_expr_test", []))
@@ -90,13 +120,79 @@ def rules_complete():
                 name = rule["alert"]
                 if rule.get("labels", {}).get("severity") not in ("info", "warning", "critical"):
                     problems.append(f"{name}: no severity label of info, warning or critical")
-                for key in ("summary", "description"):
+                for key in ("summary", "description", "runbook_url"):
                     if not rule.get("annotations", {}).get(key):
                         problems.append(f"{name}: no {key} annotation")
+                anchor = rule.get("annotations", {}).get("runbook_url", "").partition("#")[2]
+                if anchor not in anchors:
+                    problems.append(f"{name}: runbook_url's #{anchor} is no section of docs/runbook.md")
+                if "for" in rule and seconds(rule["for"]) < GRACE_PERIOD:
+                    problems.append(f"{name}: for: {rule['for']} is under the grace period of "
+                                    f"{GRACE_PERIOD} s: a restart of Prometheus resolves it")
                 if name not in fired:
                     problems.append(f"{name}: no unit test in which it fires")
             elif not re.search(re.escape(rule["record"]) + r"(?![\w:])", exprs):
                 problems.append(f"{rule['record']}: in no promql_expr_test")
+    return problems
+
+
+def amtool_check():
+    r = subprocess.run(["amtool", "check-config", ALERTMANAGER], capture_output=True, text=True,
+                       timeout=60)
+    return [] if r.returncode == 0 else [f"amtool check-config: {r.stdout}{r.stderr}"]
+
+
+# --- mixin ---------------------------------------------------------------------------------
+
+def render(out, config=None):
+    """The mixin's files under OUT (prometheus/, grafana/), CONFIG overriding its config."""
+    for d in ("prometheus", "grafana"):
+        os.makedirs(os.path.join(out, d), exist_ok=True)
+    r = subprocess.run(["jsonnet", "-S", "-m", out, "--tla-code", f"config={json.dumps(config or {})}",
+                        MIXIN], capture_output=True, text=True, timeout=60)
+    if r.returncode != 0:
+        raise AssertionError(f"jsonnet: status {r.returncode}\n{r.stderr}")
+    return sorted(os.path.relpath(p.strip(), out) for p in r.stdout.splitlines())
+
+
+def mixin_renders_shipped():
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        for name in render(work):
+            with open(os.path.join(work, name), "rb") as f:
+                fresh = f.read()
+            try:
+                with open(os.path.join(ROOT, "examples", name), "rb") as f:
+                    shipped = f.read()
+            except FileNotFoundError:
+                shipped = None
+            if fresh != shipped:
+                problems.append(f"examples/{name} is not what mixin/ renders: run "
+                                "`jsonnet -S -m examples mixin/render.jsonnet`")
+    return problems
+
+
+def mixin_selector():
+    """Rendered with another job selector, the old one is nowhere and every query of the
+    rules and the dashboard that reads an exporter's series selects the new one."""
+    problems = []
+    selector = 'job="macs",env="lab"'
+    with tempfile.TemporaryDirectory() as work:
+        render(work, {"velmorinSelector": selector})
+        rules = load_yaml(os.path.join(work, "prometheus", "velmorin-temps.rules.yml"))
+        with open(os.path.join(work, "grafana", "velmorin-temps.json"), encoding="utf-8") as f:
+            text = f.read()
+        exprs = [r["expr"] for g in rules["groups"] for r in g["rules"]]
+        dashboard = json.loads(text)
+        exprs += [expr for _, expr, _ in dashboard_targets(dashboard)[1]]
+        for expr in exprs + [text]:
+            if JOB in expr:
+                problems.append(f"the job {JOB} is left in: {expr[:200]}")
+        # A raw series of the exporter or up: selected; recorded series carry the job already.
+        for expr in exprs:
+            for m in re.finditer(r"\b((?:velmorin_temps_|process_|up\b)\w*)(\{[^}]*\})?", expr):
+                if selector not in (m.group(2) or ""):
+                    problems.append(f"{m.group(1)} without the selector in {expr[:200]}")
     return problems
 
 
@@ -290,16 +386,11 @@ def derived_profile(source, work, name, pattern, value):
     return path
 
 
-def shortened_rules(work, durations):
-    """The shipped rules with every alert's `for:` at 2 s, or as DURATIONS {alert: for}."""
-    document = load_yaml(RULES)
-    for group in document["groups"]:
-        for rule in group["rules"]:
-            if "for" in rule:
-                rule["for"] = durations.get(rule["alert"], "2s")
-    path = os.path.join(work, "rules.yml")
-    write_yaml(path, document)
-    return path
+def shortened_rules(work, config):
+    """The mixin's rules rendered with CONFIG over its config, in WORK."""
+    out = os.path.join(work, "rendered")
+    render(out, config)
+    return os.path.join(out, "prometheus", "velmorin-temps.rules.yml")
 
 
 def scrape_config(targets, interval="2s"):
@@ -312,84 +403,217 @@ def scrape_config(targets, interval="2s"):
 
 # --- alertmanager --------------------------------------------------------------------------
 
+# The end-to-end run's durations, seconds for the shipped minutes. Prometheus restores the
+# pending time of an alert after a restart only where its `for:` is at least
+# --rules.alert.for-grace-period (10 m by default): the test shortens that to GRACE, and the
+# hot alert's `for:` is GRACE as the shipped one is the default's. Firing alerts are valid at
+# Alertmanager for 4 resend delays (RESEND), which must outlast the restart and the up to 5 s
+# before a restarted Prometheus knows its Alertmanager again; an alert that the restart left
+# pending for longer than that is resolved there, which is the fault the case looks for.
+GRACE = 16
+RESEND = 3
+E2E_CONFIG = {
+    "hotWindow": "4s", "hotFor": f"{GRACE}s",
+    "exporterDownFor": "6s", "targetsMissingFor": "6s", "noSensorsFor": "6s",
+    "fanStoppedWindow": "4s", "fanStoppedFor": "6s",
+    # The storm within some 15 s of a crash every third scrape; the warning 30 s after its
+    # third failure, so that it fires later, while the storm holds it back.
+    "failuresWindow": "20s", "failuresThreshold": 3, "pluginFailingFor": "30s",
+    "restartsWindow": "30s", "restartsThreshold": 4,
+    "macSilentAge": "5s",
+}
+# Scrapes of the hot-turning Mac that read cool before it turns hot.
+COOL_SCRAPES = 6
+
+
+class Webhook:
+    """Alertmanager's notifications, as its webhook receiver posts them, on 127.0.0.1."""
+
+    def __init__(self):
+        import http.server
+        import threading
+        self.notifications = []
+        hook = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                hook.notifications.append((time.monotonic(), json.loads(body)))
+                self.send_response(200)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def alerts(self, alertname, instance=None, status=None, since=0):
+        """(time, status) of every notified alert of that name, instance and status."""
+        return [(t, a["status"]) for t, n in self.notifications if t >= since
+                for a in n["alerts"] if a["labels"].get("alertname") == alertname
+                and (instance is None or a["labels"].get("instance") == instance)
+                and (status is None or a["status"] == status)]
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def alertmanager_config(work, webhook):
+    """The shipped Alertmanager example, its inhibit rules as they are, its receiver the
+    webhook and its waits a second."""
+    config = load_yaml(ALERTMANAGER)
+    config["route"].update({"receiver": "webhook", "group_wait": "1s", "group_interval": "1s",
+                            "repeat_interval": "1h"})
+    config["receivers"] = [{"name": "webhook",
+                            "webhook_configs": [{"url": webhook.url, "send_resolved": True}]}]
+    path = os.path.join(work, "alertmanager.yml")
+    write_yaml(path, config)
+    return path
+
+
 def alertmanager_end_to_end(ex):
     problems = []
     with tempfile.TemporaryDirectory() as work:
         profiles = os.path.join(ROOT, "profiles")
-        # The M4 Max class with its die sensors at 97 °C; its Tp keys still read 40.00.
-        hot = derived_profile(os.path.join(profiles, "macbook-pro-16-m4-max.profile"), work,
-                              "hot-m4-max.profile", r'hid (?P<data>\S+) "PMU tdie', "97")
+        m4max = os.path.join(profiles, "macbook-pro-16-m4-max.profile")
+        # The M4 Max class, its die sensors cool for the first scrapes, then at 97 °C; its Tp
+        # keys still read 40.00.
+        turning = derived_profile(m4max, work, "turning-m4-max.profile", r'hid (?P<data>\S+) "PMU tdie',
+                                  ",".join(["50"] * COOL_SCRAPES + ["97"] * 300))
+        hot = derived_profile(m4max, work, "hot-m4-max.profile", r'hid (?P<data>\S+) "PMU tdie', "97")
         # The M2 with its cpu-s (Ts keys) at 97 °C and its cores as shipped: cool.
         cool = derived_profile(os.path.join(profiles, "macbook-air-m2.profile"), work,
                                "cool-m2.profile", r'smc "Ts\S*" "[^"]*" \d+ (?P<data>\S+)', "=97")
-        servers, exporters = [], []
+        servers, exporters, webhook, agent = [], [], Webhook(), None
         try:
-            # The third: the hot Mac with a plugin that crashes at every third sample.
-            exporters = [ex.Exporter(machine=hot), ex.Exporter(machine=cool),
-                         ex.Exporter(machine=hot, simulate="crash")]
-            hot_target, cool_target, crashing_target = (f"127.0.0.1:{e.port}" for e in exporters)
+            # The third: a hot Mac whose plugin crashes at every third sample. The fourth, a
+            # laptop: its agent pushes to the central server.
+            exporters = [ex.Exporter(machine=turning), ex.Exporter(machine=cool),
+                         ex.Exporter(machine=hot, simulate="crash"), ex.Exporter(machine=cool)]
+            turning_target, cool_target, crashing_target, laptop_target = (
+                f"127.0.0.1:{e.port}" for e in exporters)
             am_port = free_port()
-            am_config = os.path.join(work, "alertmanager.yml")
-            write_yaml(am_config, {"route": {"receiver": "none"}, "receivers": [{"name": "none"}]})
             # No cluster listener: it would bind every interface.
             servers.append(Server("alertmanager", [
-                "prometheus-alertmanager", f"--config.file={am_config}",
+                "prometheus-alertmanager", f"--config.file={alertmanager_config(work, webhook)}",
                 f"--storage.path={work}/alertmanager-data",
                 f"--web.listen-address=127.0.0.1:{am_port}", "--cluster.listen-address=",
                 "--log.level=warn"], am_port, work))
-            am = servers[-1]
-            config = scrape_config([hot_target, cool_target, crashing_target])
-            # Longer than the 6 s from one crash to the next: a gap must not restart it.
-            config["rule_files"] = [shortened_rules(work, {"VelmorinTempsMacHot": "10s"})]
+            config = scrape_config([turning_target, cool_target, crashing_target], interval="1s")
+            config["rule_files"] = [shortened_rules(work, E2E_CONFIG)]
             config["alerting"] = {"alertmanagers": [
                 {"static_configs": [{"targets": [f"127.0.0.1:{am_port}"]}]}]}
             path = os.path.join(work, "prometheus.yml")
             write_yaml(path, config)
-            servers.append(prometheus(work, path))
-            prom = servers[-1]
+            prom_port = free_port()
+            prom_args = [f"--rules.alert.for-grace-period={GRACE}s",
+                         f"--rules.alert.resend-delay={RESEND}s", "--web.enable-remote-write-receiver"]
 
-            def arrived(alertname, instance):
-                alerts = get_json(f"{am.url}/api/v2/alerts")
-                return [a for a in alerts if a["labels"].get("alertname") == alertname
-                        and a["labels"].get("instance") == instance]
+            def start_prometheus():
+                return prometheus(work, path, port=prom_port, extra=prom_args)
+            servers.append(start_prometheus())
+            started = time.monotonic()
+            agent_config = os.path.join(work, "agent.yml")
+            write_yaml(agent_config, {
+                "global": {"scrape_interval": "1s", "scrape_timeout": "1s"},
+                "scrape_configs": [{"job_name": JOB, "static_configs": [{"targets": [laptop_target]}],
+                                    "relabel_configs": [{"target_label": "instance", "replacement": "laptop"}]}],
+                "remote_write": [{"url": f"http://127.0.0.1:{prom_port}/api/v1/write",
+                                  "queue_config": {"batch_send_deadline": "1s"}}]})
+            agent_port = free_port()
+            agent = Server("agent", ["prometheus", "--enable-feature=agent", f"--config.file={agent_config}",
+                                     f"--storage.agent.path={work}/agent-data",
+                                     f"--web.listen-address=127.0.0.1:{agent_port}", "--log.level=warn"],
+                           agent_port, work)
 
-            start = time.monotonic()
-            got = wait_for(f"VelmorinTempsMacHot of the hot Mac {hot_target} at Alertmanager",
-                           lambda: arrived("VelmorinTempsMacHot", hot_target), 45)
-            print(f"     hot alert at Alertmanager after {time.monotonic() - start:.1f} s")
-            if got[0]["labels"].get("severity") != "warning" or not got[0]["annotations"].get("summary"):
-                problems.append(f"hot alert without its severity or summary: {got[0]}")
-            # Both Macs are scraped every 2 s and evaluated every second: had the cool one been
-            # hot, it would be pending or firing within two scrapes more.
-            time.sleep(4)
-            if arrived("VelmorinTempsMacHot", cool_target):
+            def prom():
+                return servers[-1]
+
+            def arrived(alertname, instance, status="firing"):
+                return webhook.alerts(alertname, instance, status)
+
+            # The laptop pushes, then stops: no target, so only the silence tells.
+            wait_for("the laptop's samples at the central server", lambda: prom().query(
+                f'velmorin_temps_last_success_timestamp_seconds{{job="{JOB}",instance="laptop"}} > 0'), 20)
+            agent.stop()
+            stopped_at = time.time()
+            exporters[3].close()
+
+            # The hot-turning Mac: from its first hot sample to its firing alert, against the
+            # window plus for: of the rendered rules.
+            wait_for(f"VelmorinTempsMacHot of the hot-turning Mac {turning_target} at Alertmanager",
+                     lambda: arrived("VelmorinTempsMacHot", turning_target), 60)
+            first_hot = prom().query(
+                f'min_over_time(timestamp(velmorin_temps_group_maximum_celsius{{instance="{turning_target}",group="soc"}} > 90)[1m:1s])')
+            fired = prom().query(
+                f'min_over_time(timestamp(ALERTS{{alertname="VelmorinTempsMacHot",alertstate="firing",instance="{turning_target}"}})[1m:1s])')
+            want = seconds(E2E_CONFIG["hotWindow"]) + seconds(E2E_CONFIG["hotFor"])
+            took = float(fired[0]["value"][1]) - float(first_hot[0]["value"][1])
+            print(f"     hot alert firing {took:.1f} s after the first hot sample "
+                  f"(window {E2E_CONFIG['hotWindow']} + for: {E2E_CONFIG['hotFor']} = {want} s)")
+            # The window starts to hold only hot readings a scrape after the last cool one left
+            # it; an evaluation and a scrape of phase on top.
+            if not want - 1.5 <= took <= want + 3:
+                problems.append(f"the hot alert fired {took:.1f} s after the Mac turned hot, "
+                                f"not its window plus for: ({want} s)")
+            notified = [a for _, n in webhook.notifications for a in n["alerts"]
+                        if a["labels"].get("alertname") == "VelmorinTempsMacHot"]
+            if notified and (notified[0]["labels"].get("severity") != "warning"
+                             or not notified[0]["annotations"].get("runbook_url")):
+                problems.append(f"hot alert without its severity or runbook_url: {notified[0]}")
+            if arrived("VelmorinTempsMacHot", cool_target, status=None):
                 problems.append(f"the cool Mac's hot alert reached Alertmanager ({cool_target})")
-            pending = [a for a in prom.query('ALERTS{alertname="VelmorinTempsMacHot"}')
-                       if a["metric"].get("instance") == cool_target]
-            if pending:
-                problems.append(f"the cool Mac's hot alert is {pending[0]['metric']['alertstate']}")
             basis = {r["metric"]["instance"]: r["metric"]["basis"]
-                     for r in prom.query("velmorin_temps:cpu_temperature_group:info")}
-            if basis != {hot_target: "die", cool_target: "cores", crashing_target: "die"}:
+                     for r in prom().query("velmorin_temps:cpu_temperature_group:info")}
+            if {k: basis.get(k) for k in (turning_target, cool_target, crashing_target)} != {
+                    turning_target: "die", cool_target: "cores", crashing_target: "die"}:
                 problems.append(f"CPU groups chosen by chip: {basis}, not die for the "
                                 "M4 Max and cores for the M2")
 
-            # Its readings missing at every third scrape, the crashing Mac still alerts as hot,
-            # and its failures alert.
-            start = time.monotonic()
-            for alertname in ("VelmorinTempsMacHot", "VelmorinTempsPluginFailing"):
+            # Prometheus restarted while the hot alert fires: restored as firing, so no
+            # resolved notification, though the restart outlasts the alert's validity.
+            restart = time.monotonic()
+            prom().stop()
+            servers[-1] = start_prometheus()
+            print(f"     Prometheus restarted in {time.monotonic() - restart:.1f} s")
+            time.sleep(4 * RESEND + 4)
+            # The crashing Mac's alerts come and go with its gaps in windows this short.
+            resolved = [(a["labels"].get("alertname"), a["labels"].get("instance"), round(t - restart, 1))
+                        for t, n in webhook.notifications for a in n["alerts"]
+                        if a["status"] == "resolved" and a["labels"].get("instance") != crashing_target]
+            if resolved:
+                problems.append(f"resolved notifications (alert, instance, seconds after the "
+                                f"restart) though the conditions still hold: {resolved}")
+            if not prom().query(f'ALERTS{{alertname="VelmorinTempsMacHot",alertstate="firing",'
+                                f'instance="{turning_target}"}}'):
+                problems.append("the hot alert is not firing after the restart")
+
+            # The laptop that stopped pushing.
+            wait_for("VelmorinTempsMacSilent of the laptop at Alertmanager",
+                     lambda: arrived("VelmorinTempsMacSilent", "laptop"), 30)
+            silent = prom().query('min_over_time(timestamp(ALERTS{alertname="VelmorinTempsMacSilent",'
+                                  'alertstate="firing",instance="laptop"})[2m:1s])')
+            print(f"     the laptop's silent alert firing {float(silent[0]['value'][1]) - stopped_at:.1f} s "
+                  f"after its agent stopped (age {E2E_CONFIG['macSilentAge']})")
+
+            # The crashing Mac: hot despite its gaps; the restart storm pages, and the failing
+            # warning, firing at Prometheus, is held back by the inhibit rule: one page.
+            for alertname in ("VelmorinTempsMacHot", "VelmorinTempsPluginRestartStorm"):
                 wait_for(f"{alertname} of the crashing hot Mac {crashing_target}",
                          lambda: arrived(alertname, crashing_target), 60)
-            print(f"     the crashing Mac's alerts at Alertmanager after "
-                  f"{time.monotonic() - start:.1f} s more")
-            # Firing at every evaluation of 10 s, not only at those that follow a crash.
-            time.sleep(10)
-            firing = prom.query('count_over_time(ALERTS{alertname="VelmorinTempsPluginFailing",'
-                                f'alertstate="firing",instance="{crashing_target}"}}[10s])')
-            if not firing or float(firing[0]["value"][1]) < 8:
-                problems.append(f"the plugin-failing alert fired at {firing and firing[0]['value'][1]} "
-                                "of the last 10 evaluations (one a second), not at all of them")
-            if arrived("VelmorinTempsPluginFailing", hot_target):
+            wait_for("VelmorinTempsPluginFailing firing at Prometheus for the crashing Mac",
+                     lambda: prom().query(f'ALERTS{{alertname="VelmorinTempsPluginFailing",'
+                                          f'alertstate="firing",instance="{crashing_target}"}}'), 60)
+            time.sleep(3)  # group_wait and group_interval of a second, and a send
+            if arrived("VelmorinTempsPluginFailing", crashing_target, status=None):
+                problems.append("the crashing Mac paged twice: its plugin-failing warning reached "
+                                "the receiver beside the restart storm")
+            else:
+                print(f"     the crashing Mac: one page, the restart storm; its failing warning "
+                      f"firing and held back, {time.monotonic() - started:.1f} s in")
+            if arrived("VelmorinTempsPluginFailing", turning_target, status=None):
                 problems.append("the steady hot Mac's plugin-failing alert reached Alertmanager")
 
             start = time.monotonic()
@@ -398,26 +622,30 @@ def alertmanager_end_to_end(ex):
             wait_for(f"VelmorinTempsExporterDown of the killed exporter {cool_target}",
                      lambda: arrived("VelmorinTempsExporterDown", cool_target), 30)
             print(f"     down alert at Alertmanager after {time.monotonic() - start:.1f} s")
-            if arrived("VelmorinTempsExporterDown", hot_target):
+            if arrived("VelmorinTempsExporterDown", turning_target, status=None):
                 problems.append("the running exporter's down alert reached Alertmanager")
         except AssertionError as error:
             problems.append(str(error))
-            for s in servers:
+            for s in servers + ([agent] if agent else []):
                 problems.append(f"{s.name} log:\n{s.tail()}")
         finally:
             for s in reversed(servers):
                 s.stop()
+            if agent:
+                agent.stop()
             for e in exporters:
                 e.close()
+            webhook.close()
     return problems
 
 
 # --- dashboard -----------------------------------------------------------------------------
 
-def dashboard_targets():
+def dashboard_targets(dashboard=None):
     """(panel title, expr, instant) for every query of every panel, rows' panels included."""
-    with open(DASHBOARD, encoding="utf-8") as f:
-        dashboard = json.load(f)
+    if dashboard is None:
+        with open(DASHBOARD, encoding="utf-8") as f:
+            dashboard = json.load(f)
     out = []
 
     def walk(panels):
@@ -429,9 +657,48 @@ def dashboard_targets():
     return dashboard, out
 
 
+# What each panel shows: the series its queries read, by the panel's title. A panel that reads
+# another panel's series (the mean's panel querying the maximum) returns series of every Mac
+# all the same; only this tells them apart.
+PANEL_SERIES = {
+    "CPU temperature, hottest": {"velmorin_temps:cpu_temperature_celsius:max"},
+    "CPU temperature, mean": {"velmorin_temps:cpu_temperature_celsius:avg"},
+    "Where each Mac's CPU temperature comes from": {"velmorin_temps:cpu_temperature_group:info"},
+    "Group maximum": {"velmorin_temps_group_maximum_celsius"},
+    "Group average": {"velmorin_temps_group_average_celsius"},
+    "Fan speed": {"velmorin_temps_fan_speed_rpm", "velmorin_temps_fan_minimum_speed_rpm",
+                  "velmorin_temps_fan_maximum_speed_rpm"},
+    "System power": {"velmorin_temps_system_power_watts"},
+    "Plugin up and sensors": {"velmorin_temps_up", "up", "velmorin_temps_sensors"},
+    "Sample failures and restarts": {"velmorin_temps_sample_failures_total",
+                                     "velmorin_temps_plugin_restarts_total"},
+    "Age of the last good sample": {"velmorin_temps:last_success_timestamp_seconds:max"},
+    "Sample time": {"velmorin_temps_sample_duration_seconds"},
+    "Macs": {"velmorin_temps_machine_info", "velmorin_temps_build_info"},
+}
+FUNCTIONS = {"sum", "by", "increase", "time", "rate", "max", "min", "avg", "count", "on",
+             "without", "and", "or", "unless"}
+
+
+def panel_series(targets):
+    """The series names each panel's queries read, by title."""
+    read = {}
+    for title, expr, _ in targets:
+        bare = re.sub(r'\{[^}]*\}|\[[^\]]*\]|"[^"]*"', "", expr)
+        names = {n for n in re.findall(r"[A-Za-z_:][\w:]*", bare) if n not in FUNCTIONS}
+        read.setdefault(title, set()).update(names - {"instance", "reason"})
+    return read
+
+
 def dashboard_queries(ex):
     problems = []
     dashboard, targets = dashboard_targets()
+    read = panel_series(targets)
+    if read != PANEL_SERIES:
+        for title in sorted(set(read) | set(PANEL_SERIES)):
+            if read.get(title) != PANEL_SERIES.get(title):
+                problems.append(f"panel {title!r} reads {sorted(read.get(title, []))}, "
+                                f"want {sorted(PANEL_SERIES.get(title, []))}")
     variables = {v["name"]: v for v in dashboard["templating"]["list"]}
     if set(variables) != {"datasource", "instance"} or variables["datasource"]["type"] != "datasource":
         problems.append(f"template variables {sorted(variables)}: want datasource and instance")
@@ -454,7 +721,7 @@ def dashboard_queries(ex):
             wait_for("the recording rules for both Macs", lambda: len(server.query(
                 "velmorin_temps:cpu_temperature_celsius:max")) == 2, 20)
             query = variables["instance"]["query"]["query"]
-            m = re.fullmatch(r"label_values\((\w+), *(\w+)\)", query)
+            m = re.fullmatch(r"label_values\((\w+(?:\{[^}]*\})?), *(\w+)\)", query)
             found = {r["metric"].get(m.group(2)) for r in server.query(m.group(1))} if m else set()
             if found != set(instance.values()):
                 problems.append(f"variable instance ({query}) gives {found}")
@@ -574,14 +841,16 @@ def agent_outage(ex):
 
 
 def main():
-    if len(sys.argv) != 5 or MODE not in ("rules", "profiles", "alertmanager", "dashboard", "agent"):
+    if len(sys.argv) != 5 or MODE not in ("rules", "mixin", "profiles", "alertmanager", "dashboard", "agent"):
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
-    needs = {"rules": ["promtool"], "profiles": ["promtool"], "alertmanager": ["prometheus", "prometheus-alertmanager"],
+    needs = {"rules": ["promtool"], "mixin": ["jsonnet"], "profiles": ["promtool"],
+             "alertmanager": ["prometheus", "prometheus-alertmanager"],
              "dashboard": ["prometheus"], "agent": ["prometheus", "promtool"]}[MODE]
     for program in needs:
         if not shutil.which(program):
-            print(f"{program} not installed: apt install {program.replace('promtool', 'prometheus')} (Debian)")
+            package = {"promtool": "prometheus", "amtool": "prometheus-alertmanager"}.get(program, program)
+            print(f"{program} not installed: apt install {package} (Debian)")
             return 77
     try:
         import yaml  # noqa: F401
@@ -592,16 +861,25 @@ def main():
     if MODE == "rules":
         cases.run("promtool check rules", promtool, "check", "rules", RULES)
         cases.run("promtool test rules", promtool, "test", "rules", RULES_TEST)
-        cases.run("every alert described and tested, every rule tested", rules_complete)
+        cases.run("every alert described, with its runbook and a for: that survives a restart; "
+                  "every alert and rule tested", rules_complete)
+        if shutil.which("amtool"):
+            cases.run("amtool check-config on the Alertmanager example", amtool_check)
+        else:
+            print("     amtool not installed (apt install prometheus-alertmanager): "
+                  "the Alertmanager example is not checked")
+    elif MODE == "mixin":
+        cases.run("jsonnet renders mixin/ to the shipped files", mixin_renders_shipped)
+        cases.run("one job selector, set in the config, in every query", mixin_selector)
     elif MODE == "profiles":
         ex = exporter_module(sys.argv)
         cases.run("CPU rules over the group series equal those over the sensors, every profile",
                   profiles_agree, ex)
     elif MODE == "alertmanager":
         ex = exporter_module(sys.argv)
-        cases.run("hot Mac's alert at Alertmanager, the cool Mac's not, a crashing hot Mac's "
-                  "hot and failing alerts; a killed exporter's down alert",
-                  alertmanager_end_to_end, ex)
+        cases.run("a Mac turned hot fires after window and for:, a cool one never; no resolved "
+                  "notification across a restart of Prometheus; a silent laptop; one page for a "
+                  "crashing plugin; a killed exporter's down alert", alertmanager_end_to_end, ex)
     elif MODE == "dashboard":
         ex = exporter_module(sys.argv)
         cases.run("every dashboard query returns series of the Macs", dashboard_queries, ex)

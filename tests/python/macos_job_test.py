@@ -148,7 +148,7 @@ def formula_steps(macos):
     """The formula of make dist installed from a local tap after the exporter's scrape, each
     step adding the summary's row; the programs checked arm64; the release tests run once."""
     names = [s.get("name", "") for s in macos["steps"]]
-    order = ["Scrape the exporter once", "Homebrew tap of make dist",
+    order = ["Scrape the exporter once", "Homebrew tap of make dist", "brew style",
              "brew install --build-from-source", "brew test", "brew audit", "brew services",
              "brew uninstall", "Summary"]
     if not all(n in names for n in order) or [names.index(n) for n in order] != \
@@ -157,6 +157,7 @@ def formula_steps(macos):
     text = "\n".join(macos["steps"][names.index(n)]["run"] for n in order[1:-1])
     problems = [f"no {c!r} in the Homebrew steps" for c in (
         'make dist VT_DIST_URL="file://$PWD/dist"', "brew tap-new",
+        "brew style --formula velmorin/local/velmorin-temps",
         "brew install --build-from-source velmorin/local/velmorin-temps",
         "brew test velmorin/local/velmorin-temps",
         "brew audit --strict --formula velmorin/local/velmorin-temps",
@@ -178,6 +179,43 @@ def formula_steps(macos):
         if ("VT_NO_DIST_TESTS" in step.get("env", {})) != skipped:
             problems.append(f"{name}: the release tests {'run again' if skipped else 'skipped'}")
     return problems
+
+
+# The Homebrew steps of the macOS job and the ids of the steps each needs to have succeeded:
+# an install is tested, served and uninstalled, the tap styled and audited.
+BREW_NEEDS = {"Homebrew tap of make dist": set(), "brew style": {"tap"},
+              "brew install --build-from-source": {"tap"}, "brew test": {"brew-install"},
+              "brew audit": {"tap"}, "brew services": {"brew-install"},
+              "brew uninstall": {"brew-install"}}
+NEEDED = re.compile(r"steps\.([A-Za-z0-9_-]+)\.outcome == 'success'")
+
+
+def after_failures():
+    """Every step after the tools' runs when one before it failed (not once the run is
+    cancelled), unless it needs that one: `if:` !cancelled() or always(), and then only
+    `steps.ID.outcome == 'success'` of earlier steps. The Homebrew steps need what BREW_NEEDS
+    says."""
+    steps = workflow()["jobs"]["macos"]["steps"]
+    names = [s.get("name", s.get("uses", "")) for s in steps]
+    problems, ids = [], {s.get("id") for s in steps[:2]}
+    if names[:2] != ["actions/checkout@v5", "Tools"]:
+        problems.append(f"the job does not begin with the checkout and the tools: {names[:2]}")
+    for step, name in zip(steps[2:], names[2:]):
+        condition = str(step.get("if", "")).strip()
+        if condition.startswith("${{") and condition.endswith("}}"):
+            condition = condition[3:-2].strip()
+        terms = [t.strip() for t in condition.split("&&")]
+        needs = {m.group(1) for t in terms[1:] for m in [NEEDED.fullmatch(t)] if m}
+        if terms[0] not in ("!cancelled()", "always()") or len(needs) != len(terms) - 1:
+            problems.append(f"{name}: if {step.get('if')!r}: not !cancelled() or always(), then "
+                            "steps that must have succeeded")
+        if needs - ids:
+            problems.append(f"{name}: needs {sorted(needs - ids)}, no earlier step's id")
+        if name in BREW_NEEDS and needs != BREW_NEEDS[name]:
+            problems.append(f"{name}: needs {sorted(needs)}, expected {sorted(BREW_NEEDS[name])}")
+        ids.add(step.get("id"))
+    missing = sorted(set(BREW_NEEDS) - set(names))
+    return problems + ([f"no steps {missing}"] if missing else [])
 
 
 def run(args, out=None, env=None, ok=(0,)):
@@ -375,16 +413,18 @@ def brew_rows():
         files["lipo"], files["brew"] = os.path.join(work, "lipo.out"), os.path.join(work, "brew.out")
         with open(files["lipo"], "w") as f:
             f.write("architectures: arm64 (lipo -archs)\n")
+        # brew style failed; the steps after it that need only the tap ran.
         lines = ["make dist: 0123456789ab..., in the tap velmorin/local",
                  "brew install: velmorin-temps 1.0", "brew test: passed"]
         with open(files["brew"], "w") as f:
             f.write("\n".join(lines) + "\n")
-        got = table(files)[-8:]
+        got = table(files)[-9:]
+        missing = [f"| {step} | not reached or failed: no {step} in {files['brew']} |"
+                   for step in ("brew style", "brew audit", "brew services", "brew uninstall")]
         want = ["| architectures | arm64 (lipo -archs) |",
-                "| make dist | 0123456789ab..., in the tap velmorin/local |",
-                "| brew install | velmorin-temps 1.0 |", "| brew test | passed |"] + [
-                f"| {step} | not reached or failed: no {step} in {files['brew']} |"
-                for step in ("brew audit", "brew services", "brew uninstall")] + [""]
+                "| make dist | 0123456789ab..., in the tap velmorin/local |", missing[0],
+                "| brew install | velmorin-temps 1.0 |", "| brew test | passed |"] + \
+            missing[1:] + [""]
         problems += compare_table(got, want)
         os.remove(files["lipo"])
         got = [line for line in table(files) if line.startswith("| architectures ")]
@@ -440,6 +480,7 @@ def main():
     cases.run("workflow: summary, libraries, minimum macOS, GoogleTest, the venv, the exporter "
               "then the formula last, arm64, no lint",
               macos_steps)
+    cases.run("workflow: each step runs after a failed one that it does not need", after_failures)
     cases.run("summary: a Mac with an SMC", with_smc)
     cases.run("summary: no SMC service, HID services", without_smc)
     cases.run("summary: nothing readable", nothing_readable)

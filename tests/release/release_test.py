@@ -7,8 +7,12 @@
       `make test` pass there (JOBS from the environment)
   release_test.py formula SOURCE BUILD WORK
       the formula: Ruby syntax (ruby -c), url and sha256 of the tarball beside it, the
-      homepage and download folder given to make dist, Homebrew's rules for desc, and the
-      files it names against those a DESTDIR install of BUILD installs
+      homepage and download folder given to make dist, Homebrew's rules for desc, Homebrew's
+      formula cops (brew-style) with no offence on it and each planted fault reported; then
+      SOURCE configured with the formula's arguments and installed into a Cellar-shaped keg
+      (BUILD's programs): the files the formula names against those installed, and a keg that
+      an upgrade leaves nothing stale of (no text naming the Cellar, no launchd agent, no empty
+      folder, nothing outside it), the programs not stripped
   release_test.py version SOURCE WORK
       a copy of the tree whose project() says another version: the tarball, the formula, the
       handshake, the programs' --version and the manual pages all say that version
@@ -16,7 +20,7 @@
 Exit status 77 (skipped) where VT_NO_DIST_TESTS is set (by the dist test for its own
 `make test`, and by a CI run for its later suites, once these have run), where SOURCE is not
 a git checkout or git is missing (make dist packs the tracked files), and for the formula
-without ruby.
+without ruby; without brew-style or rubocop the formula's cops alone are skipped, with a line.
 """
 import gzip
 import hashlib
@@ -220,15 +224,165 @@ def formula_desc(formula):
     return problems
 
 
+# Homebrew's names of the macOS versions a deployment target may name.
+MACOS_NAMES = {"14": "sonoma", "15": "sequoia", "26": "tahoe"}
+
+
+def formula_requirements(formula, source):
+    """The formula asks for the Mac the build is for: Apple Silicon, and the macOS of the
+    deployment target in CMakeLists.txt or later (a plain :macos would let older ones build
+    programs that do not start there)."""
+    text = read(formula)
+    target = re.search(r'^set\(CMAKE_OSX_DEPLOYMENT_TARGET ([0-9]+)(\.[0-9]+)? CACHE',
+                       read(os.path.join(source, "CMakeLists.txt")), re.M)
+    if not target or target.group(1) not in MACOS_NAMES:
+        return [f"no deployment target of a known macOS in CMakeLists.txt: {target}"]
+    problems = []
+    want = f"  depends_on macos: :{MACOS_NAMES[target.group(1)]}\n"
+    if want not in text:
+        problems.append(f"no {want.strip()!r} for the deployment target {target.group(1)}")
+    if "  depends_on arch: :arm64\n" not in text:
+        problems.append("no depends_on arch: :arm64")
+    if re.search(r"^  depends_on :macos$", text, re.M):
+        problems.append("depends_on :macos beside the macOS version")
+    return problems
+
+
+def swap_build_dependencies(text):
+    """The last build dependency moved before the first."""
+    deps = re.findall(r'^  depends_on "[^"]+" => :build\n', text, re.M)
+    if len(deps) < 2:
+        return text
+    text = text.replace(deps[-1], "", 1)
+    return text.replace(deps[0], deps[-1] + deps[0], 1)
+
+
+# Faults Homebrew's formula cops must report, each planted in a copy of the formula:
+# (what, the plant: the formula's text in, the planted text out, the cop that reports it).
+PLANTS = [
+    ("a dependency out of order", swap_build_dependencies, "FormulaAudit/DependencyOrder"),
+    ('"#{bin}/velmorin-temps-record"',
+     lambda text: text.replace("  test do\n",
+                               '  test do\n    system "#{bin}/velmorin-temps-record", "--version"\n', 1),
+     "FormulaAuditStrict/Text"),
+    ("a description with a leading article",
+     lambda text: re.sub(r'^  desc "', '  desc "An ', text, count=1, flags=re.M), "FormulaAudit/Desc"),
+]
+OFFENCE = re.compile(r"^[CWEF]: +\d+: +\d+: (?:\[Correctable\] )?([A-Za-z]+/[A-Za-z]+): ", re.M)
+
+
+def brew_style(formula, source, work):
+    """Homebrew's formula cops (brew-style's check.sh: ../shared/brew-style beside the
+    checkout, or VT_BREW_STYLE) report nothing on the formula, and each planted fault in a
+    copy of it, in the same run: a run that reports the plants has loaded the cops."""
+    tool = os.environ.get("VT_BREW_STYLE") or os.path.join(source, "..", "shared", "brew-style",
+                                                           "check.sh")
+    # check.sh would install rubocop itself, with apt-get: not from a test.
+    if not os.path.isfile(tool) or shutil.which("rubocop") is None:
+        print(f"     skipped: Homebrew's formula cops: no {tool}, or no rubocop "
+              "(Debian: apt install rubocop)")
+        return []
+    text = read(formula)
+    files, problems = [formula], []
+    for number, (what, plant, _) in enumerate(PLANTS):
+        planted = plant(text)
+        if planted == text:
+            problems.append(f"the plant {what} does not apply to the formula")
+        # The cops take the formula's name from the file's.
+        files.append(os.path.join(work, f"plant-{number}", "velmorin-temps.rb"))
+        os.makedirs(os.path.dirname(files[-1]))
+        with open(files[-1], "w") as f:
+            f.write(planted)
+    r = subprocess.run(["bash", tool, *files], capture_output=True, text=True, timeout=120,
+                       cwd=work)
+    if r.returncode not in (0, 1):
+        return problems + [f"check.sh: status {r.returncode}\n{r.stdout}{r.stderr}"]
+    # The simple format: "== FILE ==" (relative to the folder it runs in), then a line for each
+    # offence of that file.
+    cops = {path: set() for path in files}
+    for section in re.split(r"^== ", r.stdout, flags=re.M)[1:]:
+        path, _, body = section.partition(" ==\n")
+        cops.setdefault(os.path.join(work, path), set()).update(OFFENCE.findall(body))
+    if cops[formula]:
+        problems.append(f"Homebrew's cops report offences on the formula:\n{r.stdout}")
+    for (what, _, cop), path in zip(PLANTS, files[1:]):
+        if cop not in cops[path]:
+            problems.append(f"planted {what}: no {cop} among {sorted(cops[path])}\n{r.stdout}")
+    return problems
+
+
+# Homebrew's std_cmake_args (Formula#std_cmake_args) for a keg; on macOS it adds the SDK.
+def std_cmake_args(keg):
+    return [f"-DCMAKE_INSTALL_PREFIX={keg}", "-DCMAKE_INSTALL_LIBDIR=lib",
+            "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_FIND_FRAMEWORK=LAST",
+            "-DCMAKE_VERBOSE_MAKEFILE=ON", "-DBUILD_TESTING=OFF", "-Wno-dev"]
+
+
+class Homebrew:
+    """A Homebrew prefix in WORK/homebrew: the keg Cellar/velmorin-temps/VERSION that the
+    formula's install arguments install into, opt/velmorin-temps linking to it as `brew link`
+    leaves it, and the formula's var."""
+
+    def __init__(self, work, version):
+        self.prefix = os.path.join(work, "homebrew")
+        self.cellar = os.path.join(self.prefix, "Cellar")
+        self.keg = os.path.join(self.cellar, "velmorin-temps", version)
+        self.opt = os.path.join(self.prefix, "opt", "velmorin-temps")
+        self.var = os.path.join(self.prefix, "var")
+
+    def fill(self, ruby):
+        """A string of the formula with its interpolations of Homebrew's folders filled in."""
+        for name, value in (("opt_prefix", self.opt), ("prefix", self.keg), ("var", self.var),
+                            ("HOMEBREW_PREFIX", self.prefix)):
+            ruby = ruby.replace("#{" + name + "}", value)
+        return ruby
+
+
+def formula_cmake_args(text, homebrew):
+    """The configure of the formula's install: its args, then std_cmake_args."""
+    m = re.search(r'^    args = %W\[\n(.*?)\n    \]\n    system "cmake", "-S", ".", "-B", "build", '
+                  r'\*args, \*std_cmake_args\n', text, re.M | re.S)
+    if not m:
+        return None
+    args = [homebrew.fill(arg) for arg in m.group(1).split()]
+    return None if any("#{" in arg for arg in args) else args + std_cmake_args(homebrew.keg)
+
+
+def cellar_install(formula, source, build, work, homebrew):
+    """Configures SOURCE with the formula's arguments for the keg of `homebrew` and installs
+    it there. The programs are BUILD's, copied in rather than built again: the arguments
+    change what is installed beside them, not how they are compiled, and a second build
+    would cost a minute."""
+    args = formula_cmake_args(read(formula), homebrew)
+    if args is None:
+        return ["no configure of the form 'args = %W[...]', then system \"cmake\", \"-S\", "
+                "\".\", \"-B\", \"build\", *args, *std_cmake_args in the formula's install, or "
+                "an interpolation this test does not know"]
+    tree = os.path.join(work, "cellar-build")
+    r = subprocess.run(["cmake", "-S", source, "-B", tree, *args], capture_output=True, text=True)
+    if r.returncode != 0:
+        return [f"cmake with the formula's arguments: status {r.returncode}\n{r.stderr}"]
+    for program in ("velmorin-temps", "velmorin-temps-record", "velmorin-temps-exporter"):
+        shutil.copy2(os.path.join(build, program), os.path.join(tree, program))
+    r = subprocess.run(["cmake", "--install", tree], capture_output=True, text=True)
+    if r.returncode != 0:
+        return [f"cmake --install: status {r.returncode}\n{r.stderr}"]
+    return []
+
+
+def files_under(root):
+    return {os.path.relpath(os.path.join(d, f), root) for d, _, names in os.walk(root)
+            for f in names}
+
+
 # The formula's folder helpers, as paths under the prefix of a CMake install.
 FOLDERS = {"bin": "bin", "opt_bin": "bin", "man1": "share/man/man1",
            "pkgshare": "share/velmorin-temps", "doc": "share/doc/velmorin-temps"}
 
 
-def formula_files(formula, build, work):
-    """Every file the formula names exists in a DESTDIR install of the build, and every
-    program, manual page and file of share/velmorin-temps that install holds is named in the
-    formula."""
+def formula_files(formula, keg):
+    """Every file the formula names exists in the keg that its arguments install, and every
+    program, manual page and file of share/velmorin-temps there is named in the formula."""
     # Ruby's comments name nothing.
     text = "\n".join(line for line in read(formula).splitlines()
                      if not line.lstrip().startswith("#"))
@@ -241,21 +395,66 @@ def formula_files(formula, build, work):
                   for line in m.group(2).splitlines()]
     named = {f"{FOLDERS[folder]}/{path}" for line in lines
              for folder, path in re.findall(r'\b(bin|opt_bin|man1|pkgshare|doc)/"([^"#]+)"', line)}
-    destdir = os.path.join(work, "destdir")
-    prefix = "/usr/local"
-    r = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True,
-                       text=True, env=dict(os.environ, DESTDIR=destdir))
-    if r.returncode != 0:
-        return [f"cmake --install: status {r.returncode}\n{r.stderr}"]
-    root = destdir + prefix
-    installed = {os.path.relpath(os.path.join(d, f), root)
-                 for d, _, names in os.walk(root) for f in names}
+    installed = files_under(keg)
     problems = [f"named by the formula, not installed: {p}" for p in sorted(named - installed)]
     # The profiles are installed by the emulating build only, never on a Mac.
     for p in sorted(installed - named):
         if p.startswith(("bin/", "share/man/", "share/velmorin-temps/")) and \
                 not p.startswith("share/velmorin-temps/profiles/"):
             problems.append(f"installed, not named by the formula's test: {p}")
+    return problems
+
+
+def not_stripped(program, symbol):
+    """Whether the installed program keeps its symbols, `symbol` among them on macOS (None:
+    no tool to tell, or no symbol to look for)."""
+    if sys.platform == "darwin":
+        tool = shutil.which("nm")
+        return tool and symbol and symbol in subprocess.run([tool, program], capture_output=True,
+                                                            text=True).stdout
+    tool = shutil.which("readelf")
+    return tool and ".symtab" in subprocess.run([tool, "-S", program], capture_output=True,
+                                                text=True).stdout
+
+
+def formula_keg(formula, homebrew):
+    """What the formula's arguments install, as `brew upgrade` must find it: nothing outside
+    the keg, no launchd agent beside the service block, no empty folder (Homebrew's cleaner
+    deletes them), no text that names the Cellar, every path a text names under the Homebrew
+    prefix there through opt/ (or the service's log), and the programs as built."""
+    outside = sorted(set(os.listdir(homebrew.prefix)) - {"Cellar"})
+    problems = [f"installed outside the keg: {outside}"] if outside else []
+    os.makedirs(os.path.dirname(homebrew.opt))
+    os.symlink(os.path.relpath(homebrew.keg, os.path.dirname(homebrew.opt)), homebrew.opt)
+    service_log = re.search(r'^    log_path var/"([^"]+)"$', read(formula), re.M)
+    service_log = service_log and os.path.join(homebrew.var, service_log.group(1))
+    named = set()
+    for d, folders, names in os.walk(homebrew.keg):
+        where = os.path.relpath(d, homebrew.keg)
+        if not folders and not names:
+            problems.append(f"an empty folder: {where}")
+        for name in names:
+            path = os.path.join(d, name)
+            if name.endswith(".plist"):
+                problems.append(f"a launchd agent beside the service block: {where}/{name}")
+            data = read(path, "rb")
+            if b"\0" in data:
+                continue
+            text = data.decode("utf-8", "replace").replace("\\-", "-")  # roff's minus signs
+            if homebrew.cellar in text:
+                problems.append(f"{where}/{name} names the Cellar, which an upgrade removes")
+            named |= set(re.findall(re.escape(homebrew.prefix) + r"/[^ \t\n\"',;)<]*", text))
+    for path in sorted(named):
+        path = path.rstrip(".")
+        if path != service_log and not (path.startswith(homebrew.opt + "/") and
+                                        os.path.exists(path)):
+            problems.append(f"an installed text names {path}: neither under opt/ and installed, "
+                            f"nor the service's log {service_log}")
+    if not named:
+        problems.append("no installed text names a path under the Homebrew prefix")
+    for program, symbol in (("velmorin-temps", "smc_open"), ("velmorin-temps-exporter", None)):
+        if not_stripped(os.path.join(homebrew.keg, "bin", program), symbol) is False:
+            problems.append(f"bin/{program} is stripped: the packager decides (--debug-symbols)")
     return problems
 
 
@@ -274,8 +473,18 @@ def formula_mode(source, build, work):
     cases.run("formula: url, sha256, homepage, head and licence of the tarball beside it",
               formula_source, formula, tarball, version)
     cases.run("formula: desc as Homebrew's audit wants it", formula_desc, formula)
-    cases.run("formula: the files it names against a DESTDIR install", formula_files, formula,
-              build, work)
+    cases.run("formula: Apple Silicon and the macOS of the deployment target",
+              formula_requirements, formula, source)
+    cases.run("formula: Homebrew's cops, no offence; each planted fault reported", brew_style,
+              formula, source, work)
+    homebrew, failed = Homebrew(work, version), cases.failed
+    cases.run("formula: configured and installed into a keg with its arguments", cellar_install,
+              formula, source, build, work, homebrew)
+    if cases.failed == failed:
+        cases.run("formula: the files it names against the keg", formula_files, formula,
+                  homebrew.keg)
+        cases.run("formula: the keg outlives an upgrade: opt/ paths, no agent, no empty folder, "
+                  "not stripped", formula_keg, formula, homebrew)
     shutil.rmtree(work, ignore_errors=True)
     return cases.finish()
 
@@ -342,7 +551,10 @@ def version_programs(tree, work, exporter):
     for program in programs:
         got = subprocess.run([os.path.join(build, program), "--version"], capture_output=True,
                              text=True).stdout
-        if got != f"{program} {OTHER_VERSION}\n":
+        # The exporter's as Prometheus's programs write theirs: "NAME, version V (branch: ...".
+        first = got.split("\n")[0]
+        if first != f"{program} {OTHER_VERSION}" and \
+                not first.startswith(f"{program}, version {OTHER_VERSION} (branch: "):
             problems.append(f"{program} --version: {got!r}")
     destdir = os.path.join(work, "destdir")
     subprocess.run(["cmake", "--install", build, "--prefix", "/usr/local"], check=True,
