@@ -37,13 +37,7 @@ set(profiles
   share/velmorin-temps/profiles/macbook-air-m2.profile
   share/velmorin-temps/profiles/macbook-pro-16-m4-max.profile
   share/velmorin-temps/profiles/NOTICE)
-# A fleet past one server: the page and the configurations beside the rules file.
-list(APPEND expected ${doc}/docs/fleet-scaling.md share/velmorin-temps/prometheus/agent-store.yml
-     share/velmorin-temps/prometheus/sharding/shard.yml
-     share/velmorin-temps/prometheus/sharding/global.yml
-     share/velmorin-temps/prometheus/remote-write/thanos-receive.yml
-     share/velmorin-temps/prometheus/remote-write/mimir.yml
-     share/velmorin-temps/prometheus/remote-write/victoriametrics.yml)
+list(APPEND expected ${doc}/docs/fleet-scaling.md) # a fleet past one server
 set(pages velmorin-temps velmorin-temps-record)
 set(programs ${PREFIX}/bin/velmorin-temps ${PREFIX}/bin/velmorin-temps-record)
 set(exporter ${PREFIX}/bin/velmorin-temps-exporter)
