@@ -8,7 +8,9 @@
 #include "web_config.h"
 
 #include <condition_variable>
+#include <ctime>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <prometheus/collectable.h>
@@ -55,6 +57,10 @@ private:
   void serve(Request &request);
   int queue(Request *request);
   int queue_check(Request *request);
+  void busy(Request &request);
+  int failing(const std::string &source, time_t now) const;
+  void failed(const std::string &source, time_t now);
+  Request *next_check();
   Request *next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping);
   void hand_over(Request *request, std::deque<Request *> &queue, std::condition_variable &wake);
   int take_slot(Request &request);
@@ -70,7 +76,13 @@ private:
   std::condition_variable stop_watch_; // watch()'s
   std::deque<Request *> jobs_;         // authenticated scrapes
   std::deque<Request *> checks_;       // requests waiting for bcrypt, a bounded few
-  int suspended_ = 0;                  // requests suspended and not yet answered
+  struct Failed {
+    time_t last = 0;        // the last failed password from the address
+    unsigned long turn = 0; // when it last had a check, in turns_
+  };
+  std::map<std::string, Failed> failed_; // the addresses whose passwords failed
+  unsigned long turns_ = 0;
+  int suspended_ = 0; // requests suspended and not yet answered
   bool stopping_ = false;
 };
 

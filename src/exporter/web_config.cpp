@@ -193,6 +193,13 @@ int load_web_config(const std::string &path, WebConfig &config, std::string &why
     why = path + ": " + reason;
     return 0;
   }
+  return parse_web_config(path, text, config, why);
+}
+
+int parse_web_config(const std::string &path, const std::string &text, WebConfig &config,
+                     std::string &why) {
+  config = WebConfig{};
+  std::string reason;
   YAML::Node root;
   try {
     root = YAML::Load(text);
@@ -253,6 +260,11 @@ int load_web_config(const std::string &path, WebConfig &config, std::string &why
   why = path + ": this exporter was built without TLS and basic authentication "
                "(yaml-cpp or libxcrypt missing)";
   return 0;
+}
+
+int parse_web_config(const std::string &path, const std::string &, WebConfig &config,
+                     std::string &why) {
+  return load_web_config(path, config, why);
 }
 
 int BasicAuth::check(const std::string &, const std::string &) { return 0; }

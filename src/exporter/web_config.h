@@ -20,6 +20,9 @@ int web_config_supported();
 
 // Reads PATH into CONFIG; 0 with "PATH: FIELD: REASON" in WHY.
 int load_web_config(const std::string &path, WebConfig &config, std::string &why);
+// The same for TEXT, the contents of the file PATH: the files it names are read beside PATH.
+int parse_web_config(const std::string &path, const std::string &text, WebConfig &config,
+                     std::string &why);
 
 // Basic authentication against a configuration's users. bcrypt is slow by design (cost 10:
 // some 50 ms), so each verified (user, hash, password) is remembered in a bounded cache; a

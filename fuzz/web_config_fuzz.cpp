@@ -1,0 +1,38 @@
+// The exporter's web configuration over any text, read as the file web.yml in an empty
+// folder of its own (so that every file it names is missing, and nothing outside is read): no
+// crash, no exception out of the reader, a reason for every refusal, and only bcrypt hashes
+// of the form crypt takes among the users of one it takes.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "exporter/web_config.h"
+#include "harness.h"
+
+static char folder[] = "/tmp/vt-web-config-fuzz-XXXXXX";
+static std::string path; // web.yml in a folder of its own, empty, removed at exit
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  if (mkdtemp(folder) == nullptr)
+    finding("no folder to read in");
+  atexit([] { rmdir(folder); });
+  path = std::string(folder) + "/web.yml";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::string text(reinterpret_cast<const char *>(data), size);
+  WebConfig config;
+  std::string why;
+  int ok = parse_web_config(path, text, config, why);
+  if (!ok && why.empty())
+    finding("refused without a reason");
+  if (ok && (!why.empty() || !config.cert_pem.empty()))
+    finding("taken with \"%s\", or with a certificate no file holds", why.c_str());
+  for (const auto &user : config.users)
+    if (user.first.empty() || user.first.find(':') != std::string::npos ||
+        user.second.size() != 60 || user.second[0] != '$')
+      finding("user \"%s\" with hash \"%s\"", user.first.c_str(), user.second.c_str());
+  return 0;
+}
