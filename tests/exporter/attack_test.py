@@ -334,7 +334,13 @@ def handshake_floods():
     over TLS (its own full handshake) answered within 1 s."""
     problems = []
     with tempfile.TemporaryDirectory() as work:
-        ca, cert, key = ht.make_certificates(work)
+        # RSA, the common kind: its signature costs the server about a millisecond of CPU a
+        # handshake, so that 1,000 a second is more than one core does.
+        ca, cert, key = (os.path.join(work, n) for n in ("ca.pem", "ca.pem", "ca.key"))
+        ht.subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                           key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
+                           "-addext", "subjectAltName=IP:127.0.0.1"], check=True,
+                          capture_output=True)
         config = os.path.join(work, "web.yml")
         with open(config, "w") as f:
             f.write(f"tls_server_config:\n  cert_file: {cert}\n  key_file: {key}\n")
