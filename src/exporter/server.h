@@ -1,7 +1,8 @@
-// The HTTP server: GNU libmicrohttpd, one event loop per listening socket (epoll where the
-// system has it, else poll), so that idle and slow connections cost a descriptor and a few
-// KiB each and no thread. A scrape waits for the plugin's sample; it is suspended off the
-// loop and served by a worker, so that a slow sample stalls no other connection's I/O.
+// The HTTP server: GNU libmicrohttpd, a small pool of poll() event loops per listening
+// socket, so that idle and slow connections cost a descriptor and a few KiB each and no
+// thread, and a TLS handshake holds up only the connections of its loop. A scrape waits for the
+// plugin's sample; it is suspended off the loop and served by a worker, so that a slow sample
+// stalls no other connection's I/O.
 #pragma once
 
 #include "http_metrics.h"

@@ -498,10 +498,10 @@ TEST(Record, AFailedCloseOfTheOutputIsOneLineAndStatus1) {
   if (recorder.find("AddressSanitizer") != std::string::npos)
     GTEST_SKIP() << "the sanitizer's fclose comes before a preloaded one";
   std::string out = temp_file("");
-  RunResult r = run_program(VT_RECORD_EXE, {"-o", out}, "",
-                            {"VELMORIN_TEMPS_MACHINE=" + profile_path("macbook-air-m2.profile"),
-                             std::string("LD_PRELOAD=") + VT_FCLOSE_FAILS,
-                             "VT_FCLOSE_FAILS=" + out});
+  RunResult r =
+      run_program(VT_RECORD_EXE, {"-o", out}, "",
+                  {"VELMORIN_TEMPS_MACHINE=" + profile_path("macbook-air-m2.profile"),
+                   std::string("LD_PRELOAD=") + VT_FCLOSE_FAILS, "VT_FCLOSE_FAILS=" + out});
   EXPECT_EQ(r.status, 1 << 8);
   EXPECT_EQ(r.err, "velmorin-temps-record: cannot write " + out + ": Input/output error\n");
 #else
