@@ -117,8 +117,12 @@ void on_completed(void *server, MHD_Connection *, void **state, MHD_RequestTermi
   static_cast<Server *>(server)->completed(state);
 }
 
-// The event loops of one listening socket: one a core, at least 2 and at most 8.
-unsigned event_loops() { return std::clamp(std::thread::hardware_concurrency(), 2U, 8U); }
+// The event loops of one listening socket: one a core, at least 2 and at most 4 (each has a
+// thread and a descriptor or two of its own), and no more than the connections it holds.
+unsigned event_loops(unsigned connections) {
+  return std::min(std::clamp(std::thread::hardware_concurrency(), 2U, 4U),
+                  std::max(connections, 1U));
+}
 
 // Without TCP_NODELAY the body, written after the headers, can wait for the scraper's
 // delayed acknowledgement.
@@ -211,7 +215,7 @@ int Server::start(ServerSettings settings, std::string &why) {
         // the connections: a TLS handshake (a few milliseconds of CPU) holds up only the
         // connections of its loop, and a flood of them takes several cores before a scrape
         // waits behind it.
-        {MHD_OPTION_THREAD_POOL_SIZE, event_loops(), nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, event_loops(settings_.max_connections), nullptr},
         // A request's headers fit many times over. At this size libmicrohttpd maps each
         // connection's memory apart from the heap (pages never touched cost nothing), and
         // gives it back to the system when the connection closes: measured, a smaller pool
