@@ -9,7 +9,7 @@ usage: attack_test.py MODE EXPORTER PLUGIN REPO_ROOT
               one) and shutting its side down: none is left in CLOSE-WAIT, no scrape waits.
               The per-address limit closes the 6 connections past 4 of one address; an idle
               connection is still open after 13 s (the idle time-out is 120 s)
-  passwords   60 clients from 8 addresses send wrong passwords, asking for gzip: scrapers with
+  passwords   60 clients from 16 addresses send wrong passwords, asking for gzip: scrapers with
               right passwords never checked before are each answered within 1 s; no answer
               but a 200 is compressed. An unknown user with the costliest user's password is
               refused (and ends nothing); a hash crypt does not take is refused at start
@@ -175,56 +175,81 @@ def users_config(work, users):
     return config
 
 
+def wrong_passwords(port, first, stop, out):
+    """15 clients (numbers FIRST to FIRST + 14) sending wrong passwords to PORT, each from one of
+    16 attacker addresses, until STOP is set (at most 15 s): puts (answers, problems) in OUT.
+    A process of its own, so that the scraper's time is not the time it waits for Python."""
+    answers, problems, lock = collections.Counter(), [], threading.Lock()
+
+    def client(i):
+        n, source = 0, attacker_addresses(16)[i % 16]
+        c = ht.http.client.HTTPConnection
+        end = time.monotonic() + 15
+        while not stop.is_set() and time.monotonic() < end:
+            n += 1
+            user = ("bob", "mallory")[i % 2]
+            connection = c("127.0.0.1", port, timeout=10, source_address=(source, 0))
+            try:
+                connection.request("GET", "/metrics", headers={
+                    **ht.basic(f"{user}:wrong {i} {n}"), "Accept-Encoding": "gzip"})
+                r = connection.getresponse()
+                status, coding, body = r.status, r.getheader("content-encoding"), r.read()
+            except (OSError, ht.http.client.HTTPException) as error:
+                status, coding, body = type(error).__name__, None, b""
+            finally:
+                connection.close()
+            with lock:
+                answers[status] += 1
+                if status != 200 and (coding or not body.startswith(str(status).encode())):
+                    problems.append(f"a {status} with {coding}: {body[:20]!r}")
+    clients = [threading.Thread(target=client, args=(i,)) for i in range(first, first + 15)]
+    for t in clients:
+        t.start()
+    for t in clients:
+        t.join()
+    out.put((dict(answers), problems[:5]))
+
+
 def password_flood():
-    """60 clients from 127.0.0.2 to 127.0.0.9 send wrong passwords (for a known user and an
+    """60 clients from 127.0.0.2 to 127.0.0.17 send wrong passwords (for a known user and an
     unknown one) as fast as they are answered. Five scrapers whose right passwords (cost 10)
     were never checked scrape in turn from 127.0.0.1: each within 1 s. Every answer other than a
     200 is plain text, whatever the client accepts."""
+    import multiprocessing
     users = [(f"scraper{n}", f"right {n}", 10) for n in range(5)] + [("bob", "builder", 10)]
-    problems, answers, lock = [], collections.Counter(), threading.Lock()
+    problems, answers, took = [], collections.Counter(), []
     gzip = {"Accept-Encoding": "gzip"}
     with tempfile.TemporaryDirectory() as work, \
             ht.Server(["--listen", "127.0.0.1:0", "--web.config.file",
                        users_config(work, users)]) as s:
-        done = threading.Event()
-
-        def client(i):
-            n, source = 0, attacker_addresses(8)[i % 8]
-            end = time.monotonic() + 15
-            while not done.is_set() and time.monotonic() < end:
-                n += 1
-                user = ("bob", "mallory")[i % 2]
-                try:
-                    status, headers, body = s.request(
-                        headers={**ht.basic(f"{user}:wrong {i} {n}"), **gzip}, timeout=10,
-                        source=source)
-                except (OSError, ht.http.client.HTTPException) as error:
-                    status, headers, body = type(error).__name__, {}, b""
-                with lock:
-                    answers[status] += 1
-                    if status != 200 and ("content-encoding" in headers or
-                                          not body.startswith(str(status).encode())):
-                        problems.append(f"a {status} with {headers.get('content-encoding')}: "
-                                        f"{body[:20]!r}")
-        clients = [threading.Thread(target=client, args=(i,)) for i in range(60)]
-        for t in clients:
-            t.start()
+        context = multiprocessing.get_context("fork")
+        stop, out = context.Event(), context.Queue()
+        floods = [context.Process(target=wrong_passwords, args=(s.port, first, stop, out))
+                  for first in range(0, 60, 15)]
+        for p in floods:
+            p.start()
         try:
             time.sleep(1)
             for n in range(5):
                 begin = time.monotonic()
                 status, headers, _ = s.request(headers={**ht.basic(f"scraper{n}:right {n}"),
                                                         **gzip}, timeout=5)
-                took = time.monotonic() - begin
-                if status != 200 or took > SCRAPE_LIMIT or \
+                took.append(time.monotonic() - begin)
+                if status != 200 or took[-1] > SCRAPE_LIMIT or \
                         headers.get("content-encoding") != "gzip":
-                    problems.append(f"scraper{n}'s first scrape: {status} after {took:.2f} s, "
+                    problems.append(f"scraper{n}'s first scrape: {status} after {took[-1]:.2f} s, "
                                     f"{headers.get('content-encoding')}")
                 time.sleep(0.25)
         finally:
-            done.set()
-            for t in clients:
-                t.join()
+            stop.set()
+            for _ in floods:
+                got, bad = out.get(timeout=30)
+                answers.update(got)
+                problems += bad
+            for p in floods:
+                p.join()
+    print(f"     the scrapers' first scrapes: {[round(t, 2) for t in took]} s; the flood's "
+          f"answers: {dict(answers)}")
     if set(answers) - {401, 503} or not answers[401]:
         problems.append(f"the flood's answers: {dict(answers)}")
     return problems[:12]
