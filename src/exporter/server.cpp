@@ -276,12 +276,14 @@ void Server::stop() {
   }
   workers_.clear();
   // libmicrohttpd must not be stopped with a connection suspended: the answers the workers
-  // resumed are sent first (the loop takes a few milliseconds).
+  // resumed are sent first (the loop takes a few milliseconds). A poll() loop writes an
+  // answer on its turn after the one it was made in, so every request under way is waited
+  // for until libmicrohttpd has completed it.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (suspended_ == 0 || std::chrono::steady_clock::now() > deadline) {
+      if ((suspended_ == 0 && requests_ == 0) || std::chrono::steady_clock::now() > deadline) {
         break;
       }
     }
@@ -298,6 +300,10 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
   if (*state == nullptr) {
     auto *request = new Request;
     request->connection = connection;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_++;
+    }
     *state = request;
     return 1;
   }
@@ -539,6 +545,10 @@ void Server::watch() {
 }
 
 void Server::completed(void **state) {
+  if (*state != nullptr) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_--;
+  }
   delete static_cast<Request *>(*state);
   *state = nullptr;
 }

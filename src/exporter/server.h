@@ -84,6 +84,7 @@ private:
   std::map<std::string, Failed> failed_; // the addresses whose passwords failed
   unsigned long turns_ = 0;
   int suspended_ = 0; // requests suspended and not yet answered
+  int requests_ = 0;  // requests libmicrohttpd has not completed
   bool stopping_ = false;
 };
 
