@@ -1,7 +1,11 @@
 // The exporter's web configuration over any text, read as the file web.yml in an empty
 // folder of its own (so that every file it names is missing, and nothing outside is read): no
 // crash, no exception out of the reader, a reason for every refusal, and only bcrypt hashes
-// of the form crypt takes among the users of one it takes.
+// of the form crypt takes among the users of one it takes. Hashes of a cost above 12 are refused
+// (crypt_rn below).
+#include <ctype.h>
+#include <dlfcn.h>
+#include <errno.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -19,6 +23,23 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   atexit([] { rmdir(folder); });
   path = std::string(folder) + "/web.yml";
   return 0;
+}
+
+// crypt_rn as the reader calls it, but for a bcrypt setting of a cost above 12 ("$2b$13$"),
+// which it refuses as crypt refuses a setting it does not take: a check at cost C takes 2^C
+// rounds (13: some 0.5 s, 31: days), a time the fuzzer would spend on one input. The bound on
+// the cost is the exporter's own check's, which its tests try.
+extern "C" char *crypt_rn(const char *phrase, const char *setting, void *data, int size) {
+  using Crypt = char *(*)(const char *, const char *, void *, int);
+  static Crypt real = reinterpret_cast<Crypt>(dlsym(RTLD_NEXT, "crypt_rn"));
+  if (strlen(setting) >= 7 && setting[0] == '$' && setting[1] == '2' && setting[3] == '$' &&
+      setting[6] == '$' && isdigit(static_cast<unsigned char>(setting[4])) &&
+      isdigit(static_cast<unsigned char>(setting[5])) &&
+      (setting[4] - '0') * 10 + (setting[5] - '0') > 12) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return real(phrase, setting, data, size);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
