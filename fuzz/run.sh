@@ -5,7 +5,7 @@
 # FUZZ_TARGETS="sample profile").
 #
 # fuzz/run.sh: the short run of CI (make fuzz, make check). Each target for FUZZ_SECONDS
-# seconds (default 60), FUZZ_JOBS targets at a time (default: the number of cores), starting
+# seconds (default 60; listen and accept_encoding at most 15), FUZZ_JOBS targets at a time (default: the number of cores), starting
 # from the checked-in corpus in fuzz/corpus/<target>/ (never written to; new inputs go to
 # build-fuzz/fuzz-work/<target>/corpus/).
 #
@@ -41,6 +41,10 @@ read -r -a targets <<< "${FUZZ_TARGETS:-command_loop sample profile json_string 
 declare -A max_len=([command_loop]=1024 [sample]=4096 [profile]=16384 [json_string]=1024 [record]=4096
   [reply]=4096 [handshake]=2048 [web_config]=4096 [listen]=256 [accept_encoding]=512)
 
+# The short run's time of the targets whose inputs are a few hundred bytes of one small
+# grammar (their coverage stops growing within seconds): at most this many seconds.
+declare -A short_seconds=([listen]=15 [accept_encoding]=15)
+
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DVT_FUZZ=ON -DBUILD_TESTING=OFF \
@@ -64,8 +68,9 @@ run_one() {
   local t=$1 dir="$work/$1"
   rm -rf "$dir/artifacts"
   mkdir -p "$dir/corpus" "$dir/artifacts"
-  local rc=0
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" "${flags[@]}" \
+  local rc=0 time=$seconds
+  [ -n "${short_seconds[$t]:-}" ] && [ "${short_seconds[$t]}" -lt "$time" ] && time=${short_seconds[$t]}
+  "$build/fuzz/fuzz_$t" -max_total_time="$time" -max_len="${max_len[$t]}" "${flags[@]}" \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "fuzz/corpus/$t" > "$dir/log" 2>&1 || rc=$?
   local took
