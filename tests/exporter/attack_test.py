@@ -67,7 +67,11 @@ class Scraper(threading.Thread):
 
 
 def attacker_addresses(n):
-    return [f"127.0.0.{i}" for i in range(2, 2 + n)]
+    """N addresses apart from the scraper's: Linux routes all of 127/8 to loopback (macOS only
+    127.0.0.1 unless aliases are added, where the attackers share the scraper's)."""
+    if sys.platform.startswith("linux"):
+        return [f"127.0.0.{i}" for i in range(2, 2 + n)]
+    return ["127.0.0.1"]
 
 
 # --- halfclosed ----------------------------------------------------------------------------
