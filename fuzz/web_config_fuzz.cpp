@@ -11,17 +11,22 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "exporter/web_config.h"
 #include "harness.h"
 
-static char folder[] = "/tmp/vt-web-config-fuzz-XXXXXX";
-static std::string path; // web.yml in a folder of its own, empty, removed at exit
+static std::string folder; // of its own, empty, in the system's temporary folder
+static std::string path;   // web.yml in it
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (mkdtemp(folder) == nullptr)
+  std::string name =
+      (std::filesystem::temp_directory_path() / "vt-web-config-fuzz-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr)
     finding("no folder to read in");
-  atexit([] { rmdir(folder); });
-  path = std::string(folder) + "/web.yml";
+  folder = name;
+  atexit([] { rmdir(folder.c_str()); });
+  path = folder + "/web.yml";
   return 0;
 }
 
