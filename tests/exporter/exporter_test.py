@@ -15,7 +15,8 @@ usage: exporter_test.py MODE EXPORTER PLUGIN REPO_ROOT
               still answers, the plugin comes back after its back-off, which doubles while
               it cannot start; a plugin that cannot be started at all ends the exporter with
               status 2 and one line
-  contained   a fake plugin (fake_plugin.py) that lies: bad replies, output nobody asked for,
+  contained   a fake plugin (fake_plugin.py) that lies: bad replies (numbers out of the protocol's
+              ranges among them) and the ranges' edges, output nobody asked for,
               lines at and over the limit, lines that could blow up the parse (peak memory);
               a plugin that leaves a child behind; SIGHUP's restart; the back-off's ceiling
   leaks       200 scrapes, 20 at once, on one plugin process, the exporter holding an
