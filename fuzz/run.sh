@@ -5,7 +5,7 @@
 # FUZZ_TARGETS="sample profile").
 #
 # fuzz/run.sh: the short run of CI (make fuzz, make check). Each target for FUZZ_SECONDS
-# seconds (default 60), FUZZ_JOBS targets at a time (default: the number of cores), starting
+# seconds (default 60; listen and accept_encoding at most 15), FUZZ_JOBS targets at a time (default: the number of cores), starting
 # from the checked-in corpus in fuzz/corpus/<target>/ (never written to; new inputs go to
 # build-fuzz/fuzz-work/<target>/corpus/).
 #
@@ -27,20 +27,40 @@ jobs=${FUZZ_JOBS:-$cores}
 long_cores=${FUZZ_LONG_CORES:-$cores}
 long_runs=${FUZZ_LONG_RUNS:-10000000}
 long_seconds=${FUZZ_LONG_SECONDS:-3600}
-read -r -a targets <<< "${FUZZ_TARGETS:-command_loop sample profile json_string record}"
+read -r -a targets <<< "${FUZZ_TARGETS:-command_loop sample profile json_string record reply handshake web_config listen accept_encoding}"
 
 # Longest input per target: command lines (the loop keeps no state beyond the count of the
 # first two samples and a piece of 255 bytes, so 1 KiB holds every path: four whole pieces or
 # a hundred commands, and it bounds the cost of an input), a profile program of a few
 # kilobytes, profiles of up to 16 KiB, names of any length the plugin can meet, a profile
 # program again.
-declare -A max_len=([command_loop]=1024 [sample]=4096 [profile]=16384 [json_string]=1024 [record]=4096)
+#
+# The exporter's parsers: a reply or handshake line of a few kilobytes (the reader keeps no
+# state beyond the object it is in and the readings; longer lines only repeat elements), a web
+# configuration of a few kilobytes, --listen and Accept-Encoding values of a few hundred bytes.
+declare -A max_len=([command_loop]=1024 [sample]=4096 [profile]=16384 [json_string]=1024 [record]=4096
+  [reply]=4096 [handshake]=2048 [web_config]=4096 [listen]=256 [accept_encoding]=512)
+
+# The short run's time of the targets whose inputs are a few hundred bytes of one small
+# grammar (their coverage stops growing within seconds): at most this many seconds.
+declare -A short_seconds=([listen]=15 [accept_encoding]=15)
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DVT_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" --target fuzzers -j "$jobs"
+# The exporter's targets are built only where its libraries are found (and web_config only
+# where it reads a web configuration): the others are left out with a line each.
+kept=()
+for t in "${targets[@]}"; do
+  if [ -z "${max_len[$t]:-}" ] || [ -x "$build/fuzz/fuzz_$t" ]; then
+    kept+=("$t")
+  else
+    echo "fuzz: $t not built here (the exporter or its web configuration left out): skipped"
+  fi
+done
+targets=("${kept[@]}")
 
 flags=(-timeout=10 -rss_limit_mb=2048)
 work="$build/fuzz-work"
@@ -48,8 +68,9 @@ run_one() {
   local t=$1 dir="$work/$1"
   rm -rf "$dir/artifacts"
   mkdir -p "$dir/corpus" "$dir/artifacts"
-  local rc=0
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" "${flags[@]}" \
+  local rc=0 time=$seconds
+  [ -n "${short_seconds[$t]:-}" ] && [ "${short_seconds[$t]}" -lt "$time" ] && time=${short_seconds[$t]}
+  "$build/fuzz/fuzz_$t" -max_total_time="$time" -max_len="${max_len[$t]}" "${flags[@]}" \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
     "$dir/corpus" "fuzz/corpus/$t" > "$dir/log" 2>&1 || rc=$?
   local took

@@ -145,6 +145,10 @@ constexpr Shape SENSOR = {"a sensor", SENSOR_MEMBERS, 4};
 
 enum { OK, GROUPS, FANS, POWER_MEMBER, SENSORS };
 
+constexpr size_t MOST_SENSORS = 512;
+constexpr size_t MOST_GROUPS = 6;
+constexpr size_t MOST_FANS = 4;
+
 // The reply document, token by token, into a Reply. Where a token can stand is fixed by the
 // protocol: the reply object, its three arrays of objects and its power object, and scalars
 // in those objects. Any other token stops the parse, so nothing deeper is ever opened.
@@ -190,9 +194,24 @@ public:
     }
     if (in_array_) {
       switch (array_) {
-      case GROUPS: reply_.groups.emplace_back(); return enter(&GROUP);
-      case FANS: reply_.fans.emplace_back(); return enter(&FAN);
-      default: reply_.sensors.emplace_back(); return enter(&SENSOR);
+      case GROUPS:
+        if (!room(reply_.groups.size(), MOST_GROUPS, "groups")) {
+          return false;
+        }
+        reply_.groups.emplace_back();
+        return enter(&GROUP);
+      case FANS:
+        if (!room(reply_.fans.size(), MOST_FANS, "fans")) {
+          return false;
+        }
+        reply_.fans.emplace_back();
+        return enter(&FAN);
+      default:
+        if (!room(reply_.sensors.size(), MOST_SENSORS, "sensors")) {
+          return false;
+        }
+        reply_.sensors.emplace_back();
+        return enter(&SENSOR);
       }
     }
     if (!value_of(Type::object)) {
@@ -286,6 +305,10 @@ private:
     if (!scalar(type)) {
       return false;
     }
+    if (!in_range(value)) {
+      return stop(std::string(shape_->what) + "'s \"" + shape_->members[member_].name +
+                  "\" is out of range");
+    }
     if (shape_ == &SENSOR) {
       reply_.sensors.back().celsius = value;
     } else if (shape_ == &GROUP) {
@@ -305,6 +328,31 @@ private:
     } else {
       reply_.has_power = true;
       reply_.system_watts = value;
+    }
+    return true;
+  }
+
+  // The ranges the plugin writes a number in: a temperature is kept only strictly between 1
+  // and 150 degrees, a group has 1 to 512 readings, the system power is at least 0 W and less
+  // than 1000 W, a fan's minimum is 0 or more and its maximum above 0; its speed is written
+  // whatever it is. (A number too large for a double is no JSON to the parser.)
+  bool in_range(double value) const {
+    if (shape_ == &SENSOR || (shape_ == &GROUP && member_ != 5)) {
+      return value > 1 && value < 150;
+    }
+    if (shape_ == &GROUP) {
+      return value >= 1 && value <= static_cast<double>(MOST_SENSORS);
+    }
+    if (shape_ == &POWER) {
+      return value >= 0 && value < 1000;
+    }
+    return member_ == 1 || (member_ == 2 ? value >= 0 : value > 0);
+  }
+  // Past the most elements an array of the reply holds (the plugin's tables: 512 sensors, six
+  // groups, four fans), one more is out of range.
+  bool room(size_t size, size_t most, const char *what) {
+    if (size >= most) {
+      return stop(std::string("more than ") + std::to_string(most) + " " + what);
     }
     return true;
   }

@@ -32,6 +32,7 @@ struct Request {
   MHD_Connection *connection = nullptr;
   Kind kind = NOT_FOUND;
   bool check_auth = false; // a bcrypt run for check()
+  std::string source;      // the client's address (IPv6: its /64), for fair password checks
   std::string user;
   std::string password;
   bool gzip = false;      // the client takes gzip
@@ -56,7 +57,14 @@ constexpr unsigned MOST_CONNECTIONS = 16384;
 constexpr const char *REALM = "velmorin-temps-exporter";
 // The requests waiting for bcrypt (at cost 10 some 50 ms each, one at a time): more get 503 at
 // once, so that made-up passwords cost a bounded wait and memory, and never a scrape's worker.
-constexpr size_t CHECKS_WAITING = 8;
+// No address has more than CHECKS_PER_SOURCE of them waiting (a scraper asks once at a time).
+constexpr size_t CHECKS_WAITING = 64;
+constexpr size_t CHECKS_PER_SOURCE = 2;
+// The addresses whose passwords failed, remembered for FAILED_FOR seconds since their last
+// failure (at most FAILED_SOURCES of them: past it the longest-quiet one is forgotten). Their
+// checks wait behind those of every other address, and take turns among themselves.
+constexpr size_t FAILED_SOURCES = 4096;
+constexpr time_t FAILED_FOR = 600;
 constexpr const char *EXPOSITION_TYPE = "text/plain; version=0.0.4; charset=utf-8";
 
 std::mutex log_mutex;
@@ -106,11 +114,42 @@ void on_completed(void *server, MHD_Connection *, void **state, MHD_RequestTermi
   static_cast<Server *>(server)->completed(state);
 }
 
+// The event loops of one listening socket: one a core, at least 2 and at most 4 (each has a
+// thread and a descriptor or two of its own), and no more than the connections it holds.
+unsigned event_loops(unsigned connections) {
+  return std::min(std::clamp(std::thread::hardware_concurrency(), 2U, 4U),
+                  std::max(connections, 1U));
+}
+
 // Without TCP_NODELAY the body, written after the headers, can wait for the scraper's
 // delayed acknowledgement.
 // The path as sent: no %-decoding, so that /metrics is served at /metrics alone and not at
 // /%6detrics or /metrics%00.
 size_t keep_path(void *, MHD_Connection *, char *text) { return std::strlen(text); }
+
+// The client's address as a key of the password checks' shares: an IPv4 address whole
+// (also as an IPv4-mapped IPv6 one), an IPv6 address by its /64, the least a site is given.
+std::string source_of(MHD_Connection *connection) {
+  const MHD_ConnectionInfo *info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (info == nullptr || info->client_addr == nullptr) {
+    return "";
+  }
+  const sockaddr *address = info->client_addr;
+  if (address->sa_family == AF_INET) {
+    const auto *four = reinterpret_cast<const sockaddr_in *>(address);
+    return std::string(reinterpret_cast<const char *>(&four->sin_addr), 4);
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto *six = reinterpret_cast<const sockaddr_in6 *>(address);
+    const auto *bytes = reinterpret_cast<const char *>(&six->sin6_addr);
+    if (IN6_IS_ADDR_V4MAPPED(&six->sin6_addr)) {
+      return std::string(bytes + 12, 4);
+    }
+    return std::string(bytes, 8) + "/64";
+  }
+  return "";
+}
 
 // METRICS is --web.telemetry-path.
 Kind route(const std::string &path, const std::string &method, const std::string &metrics) {
@@ -149,8 +188,12 @@ Server::~Server() { stop(); }
 int Server::start(ServerSettings settings, std::string &why) {
   settings_ = std::move(settings);
   auth_ = std::make_unique<BasicAuth>(settings_.web.users);
-  unsigned flags =
-      MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+  // poll(), not epoll: libmicrohttpd 0.9.75's epoll loop is edge-triggered and takes a read
+  // shorter than its buffer for a drained socket, so the end of stream that came with a
+  // request's last bytes (a client that sends part of a request, or all of it, and shuts
+  // down its side) is never read, and the connection waits in CLOSE-WAIT for the idle
+  // time-out. poll() reports it again until it is read. (macOS has no epoll: poll there too.)
+  unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
   if (!settings_.web.cert_pem.empty()) {
     if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
       why = "this libmicrohttpd was built without TLS";
@@ -168,6 +211,11 @@ int Server::start(ServerSettings settings, std::string &why) {
         {MHD_OPTION_CONNECTION_LIMIT, settings_.max_connections, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, per_ip, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, CONNECTION_TIMEOUT, nullptr},
+        // Each listening socket is served by a pool of event loops, each with its share of
+        // the connections: a TLS handshake (a few milliseconds of CPU) holds up only the
+        // connections of its loop, and a flood of them takes several cores before a scrape
+        // waits behind it.
+        {MHD_OPTION_THREAD_POOL_SIZE, event_loops(settings_.max_connections), nullptr},
         // A request's headers fit many times over. At this size libmicrohttpd maps each
         // connection's memory apart from the heap (pages never touched cost nothing), and
         // gives it back to the system when the connection closes: measured, a smaller pool
@@ -236,12 +284,14 @@ void Server::stop() {
   }
   workers_.clear();
   // libmicrohttpd must not be stopped with a connection suspended: the answers the workers
-  // resumed are sent first (the loop takes a few milliseconds).
+  // resumed are sent first (the loop takes a few milliseconds). A poll() loop writes an
+  // answer on its turn after the one it was made in, so every request under way is waited
+  // for until libmicrohttpd has completed it.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (suspended_ == 0 || std::chrono::steady_clock::now() > deadline) {
+      if ((suspended_ == 0 && requests_ == 0) || std::chrono::steady_clock::now() > deadline) {
         break;
       }
     }
@@ -258,6 +308,10 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
   if (*state == nullptr) {
     auto *request = new Request;
     request->connection = connection;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_++;
+    }
     *state = request;
     return 1;
   }
@@ -289,6 +343,7 @@ int Server::handle(MHD_Connection *connection, const char *url, const char *meth
                                                               MHD_HTTP_HEADER_AUTHORIZATION),
                                   request.user, request.password)) {
         request.check_auth = !auth_->cached(request.user, request.password);
+        request.source = source_of(connection);
       } else {
         request.code = 401;
         request.body = "401 Unauthorized\n";
@@ -370,18 +425,92 @@ int Server::take_slot(Request &request) {
 // when the queue is full: the password was not looked at. 401 would tell the client (and
 // whoever reads Prometheus's scrape error) that it is wrong; 503 says the server is busy, as
 // past --web.max-requests.
+//
+// A flood of wrong passwords must not keep out a scraper whose password is right: each
+// address has at most CHECKS_PER_SOURCE checks waiting, and when all places are taken a request
+// of an address whose passwords have not failed takes the place of the last one waiting from
+// an address whose passwords have.
 int Server::queue_check(Request *request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_ || checks_.size() >= CHECKS_WAITING) {
-    request->code = 503;
-    request->body = stopping_ ? "503 stopping\n"
-                              : "503 too many passwords waiting to be checked, "
-                                "try again later\n";
-    request->ready = true;
+  time_t now = std::time(nullptr);
+  size_t same = 0;
+  Request *displaced = nullptr;
+  for (Request *waiting : checks_) {
+    same += waiting->source == request->source;
+    if (failing(waiting->source, now)) {
+      displaced = waiting;
+    }
+  }
+  if (checks_.size() >= CHECKS_WAITING && !failing(request->source, now) && displaced != nullptr &&
+      same < CHECKS_PER_SOURCE) {
+    checks_.erase(std::find(checks_.begin(), checks_.end(), displaced));
+    busy(*displaced);
+    // The request is the connection's from here: libmicrohttpd may answer and free it at once.
+    MHD_resume_connection(displaced->connection);
+  }
+  if (stopping_ || checks_.size() >= CHECKS_WAITING || same >= CHECKS_PER_SOURCE) {
+    if (stopping_) {
+      request->code = 503;
+      request->body = "503 stopping\n";
+      request->ready = true;
+    } else {
+      busy(*request);
+    }
     return 0;
   }
   hand_over(request, checks_, check_wake_);
   return 1;
+}
+
+// REQUEST answered with 503, its password not looked at.
+void Server::busy(Request &request) {
+  request.code = 503;
+  request.body = "503 too many passwords waiting to be checked, try again later\n";
+  request.ready = true;
+}
+
+// With mutex_ held: whether a password from SOURCE failed within FAILED_FOR seconds.
+int Server::failing(const std::string &source, time_t now) const {
+  auto found = failed_.find(source);
+  return found != failed_.end() && now - found->second.last < FAILED_FOR;
+}
+
+// With mutex_ held: a failed password from SOURCE remembered, the longest-quiet address
+// forgotten past FAILED_SOURCES.
+void Server::failed(const std::string &source, time_t now) {
+  auto found = failed_.find(source);
+  if (found == failed_.end() && failed_.size() >= FAILED_SOURCES) {
+    auto oldest =
+        std::min_element(failed_.begin(), failed_.end(), [](const auto &a, const auto &b) {
+          return a.second.last < b.second.last;
+        });
+    failed_.erase(oldest);
+  }
+  failed_[source].last = now;
+}
+
+// With mutex_ held: the check to run next, taken out of checks_. The first of an address
+// whose passwords have not failed; else, of the addresses whose passwords have, the first
+// request of the one whose turn came longest ago, so that each such address has an equal share
+// of bcrypt however many requests it sends.
+Request *Server::next_check() {
+  time_t now = std::time(nullptr);
+  auto chosen = checks_.end();
+  for (auto i = checks_.begin(); i != checks_.end(); ++i) {
+    if (!failing((*i)->source, now)) {
+      chosen = i;
+      break;
+    }
+    if (chosen == checks_.end() || failed_[(*i)->source].turn < failed_[(*chosen)->source].turn) {
+      chosen = i;
+    }
+  }
+  Request *request = *chosen;
+  checks_.erase(chosen);
+  if (failing(request->source, now)) {
+    failed_[request->source].turn = ++turns_;
+  }
+  return request;
 }
 
 int Server::respond(MHD_Connection *connection, Request &request) {
@@ -438,6 +567,10 @@ void Server::watch() {
 }
 
 void Server::completed(void **state) {
+  if (*state != nullptr) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_--;
+  }
   delete static_cast<Request *>(*state);
   *state = nullptr;
 }
@@ -484,14 +617,23 @@ void Server::work() {
 void Server::check() {
   for (;;) {
     bool stopping = false;
-    Request *request = next(checks_, check_wake_, stopping);
-    if (request == nullptr) {
-      return;
+    Request *request = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      check_wake_.wait(lock, [&] { return stopping_ || !checks_.empty(); });
+      if (checks_.empty()) {
+        return;
+      }
+      request = next_check();
+      stopping = stopping_;
     }
     int ok = !stopping && auth_->check(request->user, request->password);
     request->password.clear();
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (!ok && !stopping_) {
+        failed(request->source, std::time(nullptr));
+      }
       if (stopping_) {
         request->code = 503;
         request->body = "503 stopping\n";

@@ -1,14 +1,17 @@
-// The HTTP server: GNU libmicrohttpd, one event loop per listening socket (epoll where the
-// system has it, else poll), so that idle and slow connections cost a descriptor and a few
-// KiB each and no thread. A scrape waits for the plugin's sample; it is suspended off the
-// loop and served by a worker, so that a slow sample stalls no other connection's I/O.
+// The HTTP server: GNU libmicrohttpd, a small pool of poll() event loops per listening
+// socket, so that idle and slow connections cost a descriptor and a few KiB each and no
+// thread, and a TLS handshake holds up only the connections of its loop. A scrape waits for the
+// plugin's sample; it is suspended off the loop and served by a worker, so that a slow sample
+// stalls no other connection's I/O.
 #pragma once
 
 #include "http_metrics.h"
 #include "web_config.h"
 
 #include <condition_variable>
+#include <ctime>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <prometheus/collectable.h>
@@ -56,6 +59,10 @@ private:
   void serve(Request &request);
   int queue(Request *request);
   int queue_check(Request *request);
+  void busy(Request &request);
+  int failing(const std::string &source, time_t now) const;
+  void failed(const std::string &source, time_t now);
+  Request *next_check();
   Request *next(std::deque<Request *> &queue, std::condition_variable &wake, bool &stopping);
   void hand_over(Request *request, std::deque<Request *> &queue, std::condition_variable &wake);
   int take_slot(Request &request);
@@ -71,7 +78,14 @@ private:
   std::condition_variable stop_watch_; // watch()'s
   std::deque<Request *> jobs_;         // authenticated scrapes
   std::deque<Request *> checks_;       // requests waiting for bcrypt, a bounded few
-  int suspended_ = 0;                  // requests suspended and not yet answered
+  struct Failed {
+    time_t last = 0;        // the last failed password from the address
+    unsigned long turn = 0; // when it last had a check, in turns_
+  };
+  std::map<std::string, Failed> failed_; // the addresses whose passwords failed
+  unsigned long turns_ = 0;
+  int suspended_ = 0; // requests suspended and not yet answered
+  int requests_ = 0;  // requests libmicrohttpd has not completed
   bool stopping_ = false;
 };
 

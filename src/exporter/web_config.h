@@ -42,10 +42,8 @@ int web_config_supported();
 
 // Reads PATH into CONFIG; 0 with "PATH: FIELD: REASON" in WHY.
 int load_web_config(const std::string &path, WebConfig &config, std::string &why);
-
-// The configuration in TEXT, read as the file PATH (its relative file names beside PATH) into
-// CONFIG; 0 with "PATH: FIELD: REASON" in WHY. The files it names are read, not checked
-// further: load_web_config() does that.
+// The same for TEXT, the contents of the file PATH: the files it names are read beside PATH,
+// not checked further (load_web_config() checks the key against its certificate).
 int parse_web_config(const std::string &path, const std::string &text, WebConfig &config,
                      std::string &why);
 

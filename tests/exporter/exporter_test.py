@@ -15,7 +15,8 @@ usage: exporter_test.py MODE EXPORTER PLUGIN REPO_ROOT
               still answers, the plugin comes back after its back-off, which doubles while
               it cannot start; a plugin that cannot be started at all ends the exporter with
               status 2 and one line
-  contained   a fake plugin (fake_plugin.py) that lies: bad replies, output nobody asked for,
+  contained   a fake plugin (fake_plugin.py) that lies: bad replies (numbers out of the protocol's
+              ranges among them) and the ranges' edges, output nobody asked for,
               lines at and over the limit, lines that could blow up the parse (peak memory);
               a plugin that leaves a child behind; SIGHUP's restart; the back-off's ceiling
   leaks       200 scrapes, 20 at once, on one plugin process, the exporter holding an
@@ -760,6 +761,25 @@ def bad_replies():
         (reply_line(groups=[GROUP, GROUP]), 'two groups with the id "cpu-p"'),
         (reply_line(fans=[{"name": "Fan 1", "rpm": 1}] * 2), 'two fans with the name "Fan 1"'),
         ('{"ok":true,"groups":[],"fans":[],"sensors":[]}', 'the reply without "power"'),
+        # Each object's last member is as required as the others.
+        ('{"ok":true,"groups":[],"fans":[],"power":{}}', 'the reply without "sensors"'),
+        (reply_line(sensors=[{k: v for k, v in SENSOR.items() if k != "c"}]),
+         'a sensor without "c"'),
+        (reply_line(groups=[{k: v for k, v in GROUP.items() if k != "n"}]), 'a group without "n"'),
+        # Numbers outside the ranges the plugin writes them in, and more elements than it has.
+        *((reply_line(sensors=[dict(SENSOR, c=c)]), 'a sensor\'s "c" is out of range')
+          for c in (1e300, -273.5, 1, 150, 0)),
+        ('{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[{"name":"a","group":null,'
+         '"source":"smc","c":1e400}]}', "a line that is not JSON"),
+        *((reply_line(groups=[dict(GROUP, **{k: v})]), f'a group\'s "{k}" is out of range')
+          for k, v in (("avg", 150.5), ("max", 0.5), ("n", 0), ("n", 513))),
+        *((reply_line(power={"system_w": w}), 'the power\'s "system_w" is out of range')
+          for w in (-0.5, 1000, 1e300)),
+        *((reply_line(fans=[dict({"name": "Fan 1", "rpm": 1}, **{k: v})]),
+           f'a fan\'s "{k}" is out of range') for k, v in (("min", -1), ("max", 0))),
+        (reply_line(sensors=[SENSOR] * 513), "more than 512 sensors"),
+        (reply_line(fans=[{"name": f"Fan {n}", "rpm": 1} for n in range(5)]), "more than 4 fans"),
+        (reply_line(groups=[dict(GROUP, id=str(n)) for n in range(7)]), "more than 6 groups"),
         ("[" * 100000, "the reply is not an object"),
         ("7", "the reply is not an object"),
         (reply_line() + " x", "a line that is not JSON"),
@@ -771,6 +791,22 @@ def bad_replies():
             return [f"{line[:60]!r}: {p}" for p in down_for(e, reason)]
 
     return in_parallel(one, cases)
+
+
+def range_edges():
+    """The edges of the protocol's ranges are a reply: temperatures just inside 1 and 150, a
+    group of 512 readings, 0 W and 999.99 W, a fan minimum of 0, a negative speed, 512
+    sensors, six groups and four fans."""
+    sensors = [dict(SENSOR, name=f"T{n}", c=(1.01, 149.99)[n % 2]) for n in range(512)]
+    groups = [dict(GROUP, id=str(n), avg=1.01, max=149.99, n=512) for n in range(6)]
+    fans = [{"name": f"Fan {n}", "rpm": -5, "min": 0, "max": 0.5} for n in range(4)]
+    problems = []
+    for power in (0, 999.99):
+        line = reply_line(groups, fans, {"system_w": power}, sensors)
+        with fake({"replies": [line]}) as e:
+            problems += [f"system_w {power}: {p}" for p in
+                         compare_scrape(samples(e.scrape()), json.loads(line), {"version": "1.0"})]
+    return problems
 
 
 def kept_families():
@@ -845,7 +881,9 @@ def peak_memory():
         return []
     room = LIMIT - 1 - len(reply_line())
     sensor = json.dumps(dict(SENSOR, name="a"), separators=(",", ":"))
-    many = reply_line(sensors=[dict(SENSOR, name="a")] * (room // (len(sensor) + 1)))
+    # As many sensors as a reply holds, with names long enough to fill the line.
+    name = "a" * (room // 512 - len(sensor) - 1)
+    many = reply_line(sensors=[dict(SENSOR, name=name)] * 512)
     lines = {"empty objects": reply_line()[:-2] + ",".join(["{}"] * (room // 3)) + "]}",
              "nested arrays": "[" * (LIMIT - 1),
              "nested objects": '{"ok":' * ((LIMIT - 1) // 6),
@@ -1047,6 +1085,7 @@ def main():
                   cannot_start)
     elif MODE == "contained":
         cases.run("bad replies: not served, the reason told", bad_replies)
+        cases.run("the edges of the protocol's ranges: a reply", range_edges)
         cases.run("families kept between replies of changing sensors", kept_families)
         cases.run("output nobody asked for: a protocol fault", unasked_output)
         cases.run("the line limit, exactly", line_limit)

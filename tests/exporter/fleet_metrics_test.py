@@ -118,10 +118,10 @@ def hostile_names():
         with open(path, "w") as f:
             f.write('machine model "a\\"b\\\\c\\x0a\\x7fd"\n'
                     'machine chip "\\xff\\x01' + "\\xc3\\xa9" * 120 + '"\n'
-                    'machine os-version "\\xe2\\x82"\n'
+                    'machine os-version "\\xc0\\xaf\\xc1\\xbf\\xe2\\x82"\n'  # C0, C1: overlong
                     'hid 30 x\n')
         got = scrape_machine(path)
-        want = ('a"b\\c\ufffd\ufffdd', "\ufffd\ufffd" + "\u00e9" * 61, "\ufffd\ufffd")
+        want = ('a"b\\c\ufffd\ufffdd', "\ufffd\ufffd" + "\u00e9" * 61, "\ufffd" * 6)
         if got != want:
             problems.append(f"machine_info {got!r}, expected {want!r}")
         for text in got:

@@ -420,7 +420,7 @@ E2E_CONFIG = {
     # third failure, so that it fires later, while the storm holds it back.
     "failuresWindow": "20s", "failuresThreshold": 3, "pluginFailingFor": "30s",
     "restartsWindow": "30s", "restartsThreshold": 4,
-    "macSilentAge": "5s",
+    "macSilentAge": "10s",
 }
 # Scrapes of the hot-turning Mac that read cool before it turns hot.
 COOL_SCRAPES = 6
@@ -573,16 +573,26 @@ def alertmanager_end_to_end(ex):
                                 "M4 Max and cores for the M2")
 
             # Prometheus restarted while the hot alert fires: restored as firing, so no
-            # resolved notification, though the restart outlasts the alert's validity.
+            # resolved notification, though the restart outlasts the alert's validity. Only the
+            # alerts firing at the restart are asked about: one that came and went on its own
+            # before (a scrape late on a loaded machine) says nothing of the restart.
             restart = time.monotonic()
+            last = {}
+            for t, n in webhook.notifications:
+                for a in n["alerts"]:
+                    last[(a["labels"].get("alertname"), a["labels"].get("instance"))] = a["status"]
+            firing = {k for k, status in last.items() if status == "firing" and k[1] != crashing_target}
+            if ("VelmorinTempsMacHot", turning_target) not in firing:
+                problems.append("the hot alert had not reached Alertmanager before the restart")
             prom().stop()
             servers[-1] = start_prometheus()
             print(f"     Prometheus restarted in {time.monotonic() - restart:.1f} s")
             time.sleep(4 * RESEND + 4)
             # The crashing Mac's alerts come and go with its gaps in windows this short.
             resolved = [(a["labels"].get("alertname"), a["labels"].get("instance"), round(t - restart, 1))
-                        for t, n in webhook.notifications for a in n["alerts"]
-                        if a["status"] == "resolved" and a["labels"].get("instance") != crashing_target]
+                        for t, n in webhook.notifications if t >= restart for a in n["alerts"]
+                        if a["status"] == "resolved"
+                        and (a["labels"].get("alertname"), a["labels"].get("instance")) in firing]
             if resolved:
                 problems.append(f"resolved notifications (alert, instance, seconds after the "
                                 f"restart) though the conditions still hold: {resolved}")

@@ -22,6 +22,9 @@ TEST(JsonString, WritesTextAsAJsonString) {
       {"\xe2\x82\xac \xf0\x9f\x8c\xa1", "\"\xe2\x82\xac \xf0\x9f\x8c\xa1\""},
       {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf",
        "\"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf4\x8f\xbf\xbf\""},
+      // Four bytes after F1 to F3: any continuation bytes (F0 and F4 have their own ranges).
+      {"\xf1\x80\x80\x80\xf2\x90\xbf\x80\xf3\xbf\xbf\xbf",
+       "\"\xf1\x80\x80\x80\xf2\x90\xbf\x80\xf3\xbf\xbf\xbf\""},
   };
   for (const Case &c : cases)
     EXPECT_EQ(put(c.in), c.out) << c.in;
@@ -50,6 +53,10 @@ TEST(JsonString, ReplacesEveryByteOutsideAWellFormedSequence) {
       {"\xed\xa0\x80", "\"" R R R "\""},       // surrogate U+D800
       {"\xf4\x90\x80\x80", "\"" R R R R "\""}, // above U+10FFFF
       {"\xf5\x80", "\"" R R "\""},
+      {"\xf1\x80\x80"
+       "A",
+       "\"" R R R "A\""},                      // truncated after F1
+      {"\xf3\xc0\x80\x80", "\"" R R R R "\""}, // F3 before a byte that continues nothing
       {"\xff\xfe", "\"" R R "\""},
       {"\xc3\xa9\xa9", "\"\xc3\xa9" R "\""}, // a valid character, then a stray byte
       {"\xe2\x82\"", "\"" R R "\\\"\""},     // the quote after a broken sequence is escaped

@@ -154,4 +154,23 @@ TEST(HidNames, AProductThatIsNoTextGivesTheDefaultNameAndIsRecordedAsItIs) {
   EXPECT_EQ(read_file(traces[1]), read_file(traces[0]));
 }
 
+// The recorder says how many names it could not read: one as well as many, none not at all.
+TEST(HidNames, TheRecorderCountsTheNamesItCouldNotRead) {
+  struct Case {
+    const char *lines, *note;
+  } cases[] = {
+      {"hid 40 - product=number\nhid 41 \"named\"\n",
+       "velmorin-temps-record: 1 HID service names could not be read\n"},
+      {"hid 41 \"named\"\n", ""},
+  };
+  const std::string no_smc =
+      "velmorin-temps-record: no SMC service: the recording holds the HID services only\n";
+  for (const Case &c : cases) {
+    RunResult r =
+        run_program(VT_RECORD_EXE, {}, "", {"VELMORIN_TEMPS_MACHINE=" + temp_file(c.lines)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, no_smc + c.note) << c.lines;
+  }
+}
+
 } // namespace

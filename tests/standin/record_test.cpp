@@ -489,6 +489,26 @@ TEST(Record, AnOutputThatCannotBeWrittenIsOneLineAndStatus1) {
   }
 }
 
+// The output's last error can come from its close alone (a file on a network share that went
+// away): injected by a preloaded fclose that fails for the output. A sanitizer's own fclose,
+// linked into the recorder, comes before a preloaded one: there the case is left out.
+TEST(Record, AFailedCloseOfTheOutputIsOneLineAndStatus1) {
+#if defined(VT_FCLOSE_FAILS)
+  std::string recorder = read_file(VT_RECORD_EXE);
+  if (recorder.find("AddressSanitizer") != std::string::npos)
+    GTEST_SKIP() << "the sanitizer's fclose comes before a preloaded one";
+  std::string out = temp_file("");
+  RunResult r =
+      run_program(VT_RECORD_EXE, {"-o", out}, "",
+                  {"VELMORIN_TEMPS_MACHINE=" + profile_path("macbook-air-m2.profile"),
+                   std::string("LD_PRELOAD=") + VT_FCLOSE_FAILS, "VT_FCLOSE_FAILS=" + out});
+  EXPECT_EQ(r.status, 1 << 8);
+  EXPECT_EQ(r.err, "velmorin-temps-record: cannot write " + out + ": Input/output error\n");
+#else
+  GTEST_SKIP() << "needs LD_PRELOAD and /proc";
+#endif
+}
+
 // The machine is that of the environment; where it cannot be had, nothing is recorded.
 TEST(Record, AMachineThatCannotBeReadIsOneLineAndStatus1) {
   std::string bad = temp_file("smc Tp01 \"flt \" 4 =50\nsmc Tp1 \"flt \" 4 =50\n");
