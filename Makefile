@@ -29,7 +29,7 @@ PREFIX ?= /usr/local
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null)
 
 .PHONY: all build plugin programs run record test install format format-check lint clean bench \
-  check fuzz soak dist
+  check fuzz soak dist fleet-bench
 
 all: build
 
@@ -94,7 +94,7 @@ lint: $(BUILD)/CMakeCache.txt
 # /proc) the plugin against a minimal program of the same protocol as whole processes.
 # Needs Google Benchmark.
 ifeq ($(EMULATED),)
-bench soak:
+bench soak fleet-bench:
 	$(error $@: needs the emulating build (make $@ STANDIN=1): it drives the stand-in Mac)
 else
 bench:
@@ -111,6 +111,24 @@ endif
 
 soak: build
 	VT_SOAK_CYCLES=$(SOAK_CYCLES) $(BUILD)/tests/unit_tests --gtest_filter='Soak.*'
+
+# A fleet on one Prometheus (tools/fleet_bench.py, docs/performance.md): FLEET_MACS emulated
+# Macs (default 100), each its own exporter and plugin of a Release build of its own, and
+# Debian's prometheus with the shipped rules, measured for FLEET_SECONDS (default 180).
+# FLEET_FLAGS passes more (--interval, --warmup, --profile). Reads /proc: Linux only.
+FLEET_BUILD ?= build-fleet
+FLEET_MACS ?= 100
+FLEET_SECONDS ?= 180
+fleet-bench:
+ifeq ($(MACOS),)
+	cmake -S . -B $(FLEET_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DVT_STANDIN=ON
+	cmake --build $(FLEET_BUILD) -j $(JOBS) --target velmorin-temps velmorin-temps-exporter
+	python3 tools/fleet_bench.py $(FLEET_BUILD)/velmorin-temps-exporter --macs $(FLEET_MACS) \
+	  --seconds $(FLEET_SECONDS) $(FLEET_FLAGS)
+else
+	@echo "fleet-bench: it reads /proc and runs on Linux only"
+endif
 endif
 
 # Reliability (docs/reliability.md): the whole suite in the normal build and again in an
@@ -160,4 +178,4 @@ endif
 
 clean:
 	rm -rf $(sort build build-asan build-standin build-standin-asan build-fuzz build-bench \
-	  $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD))
+	  build-fleet $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FLEET_BUILD))

@@ -37,6 +37,7 @@ set(profiles
   share/velmorin-temps/profiles/macbook-air-m2.profile
   share/velmorin-temps/profiles/macbook-pro-16-m4-max.profile
   share/velmorin-temps/profiles/NOTICE)
+list(APPEND expected ${doc}/docs/fleet-scaling.md) # a fleet past one server
 set(pages velmorin-temps velmorin-temps-record)
 set(programs ${PREFIX}/bin/velmorin-temps ${PREFIX}/bin/velmorin-temps-record)
 set(exporter ${PREFIX}/bin/velmorin-temps-exporter)

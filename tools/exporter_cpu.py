@@ -1,39 +1,45 @@
 #!/usr/bin/env python3
 """CPU time per scrape, side by side in one run: the exporter's own process, the plugin (its
-child) as the exporter drives it, the HTTP floor (the exporter's first scrape served again by a
+child) as the exporter drives it, the HTTP floors (the exporter's first scrape served again by a
 static handler of an HTTP library) and node_exporter's hwmon collector per exposed sample; and
 the exporter's peak memory. With --callgrind, the exporter's instructions per scrape instead.
 
 Each program is started on 127.0.0.1 (any free port) with this environment, scraped once, then
 SCRAPES times in a row over one HTTP connection kept open, as Prometheus keeps it (with
 --new-connections, one connection each; with --gzip asking for the compressed text, as
-Prometheus asks; the floor and node_exporter are left out with --gzip). A program's user and
-system time (from /proc/PID/stat) before and after, divided by the scrapes, is printed in
-microseconds; the exporter's and the floor's are also divided by the samples of the exporter's
-scrape, node_exporter's by those of its own. R runs of each, one after the other in turn.
-Linux only (/proc).
+Prometheus asks, and the floors serving the exporter's compressed bytes; node_exporter is left
+out with --gzip). With --hold N, the exporter is measured twice in each run, without and then
+with N idle connections held open (from 127.0.0.2 to 127.0.0.17) while it is scraped, and so
+are the floors. A program's user and system time (from /proc/PID/stat) before and
+after, divided by the scrapes, is printed in microseconds; the exporter's and the floors' are
+also divided by the samples of the exporter's scrape, node_exporter's by those of its own. R
+runs of each, one after the other in turn. Linux only (/proc).
 
 EXPORTER is any build of velmorin-temps-exporter (it takes --listen ADDRESS:PORT and writes
 the log line "Listening on" with url=http://127.0.0.1:N/metrics, in builds before the logfmt
 log "serving http://127.0.0.1:N/metrics", before libmicrohttpd ", port N", on standard
-error). --floor names the HTTP library whose static handler is the
-floor: civetweb or microhttpd (the sources in tools/http_floor/, built here with the system's
-compiler), or a program of your own that takes a file of bytes to serve at /metrics and writes
-"port N" on standard error. --node-exporter names node_exporter's program (Debian's
-prometheus-node-exporter by default); where the machine has no hwmon sensors its hwmon
-collector exposes none, and its default collectors are measured in its place, as said.
+error). --floor (repeatable; default microhttpd and microhttpd-handoff) names the HTTP library
+whose static handler is a floor: civetweb, microhttpd (answering on the second call of its
+handler, as the exporter does) or microhttpd-handoff (the same, each request handed to a
+worker thread and back, as the exporter hands its scrapes), the sources in tools/http_floor/
+built here with the system's compiler; or a program of your own that takes a file of bytes to
+serve at /metrics and writes "port N" on standard error. --node-exporter names node_exporter's
+program (Debian's prometheus-node-exporter by default); where the machine has no hwmon sensors
+its hwmon collector exposes none, and its default collectors are measured in its place, as said.
 
 --callgrind runs the exporter under valgrind's callgrind twice, with FEW and then SCRAPES
-scrapes over one connection, and prints the difference of their instructions divided by the
-difference of the scrapes, in all and in the functions named by --symbol (inclusive, from
-callgrind_annotate); the callgrind files stay in --keep DIR when given.
+scrapes over one connection (asking for gzip with --gzip), and prints the difference of their
+instructions divided by the difference of the scrapes, in all and in the functions named by
+--symbol (inclusive, from callgrind_annotate); the callgrind files stay in --keep DIR when
+given.
 
 usage: exporter_cpu.py EXPORTER [--scrapes N] [--runs R] [--new-connections] [--gzip]
-                       [--floor LIBRARY|PROGRAM] [--node-exporter PROGRAM]
+                       [--hold N] [--floor LIBRARY|PROGRAM]... [--node-exporter PROGRAM]
                        [--callgrind [--few N] [--symbol TEXT]... [--keep DIR]]
 """
 import argparse
 import http.client
+import itertools
 import os
 import re
 import shutil
@@ -46,9 +52,14 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# A floor's source, compiler, libraries and the arguments after the file of bytes (a list of
+# them with gzip, or None where the floor cannot say Content-Encoding).
 FLOORS = {"civetweb": ("civetweb.cpp", ["c++", "-O2"],
-                        ["-lcivetweb-cpp", "-lcivetweb", "-lpthread"]),
-          "microhttpd": ("microhttpd.c", ["cc", "-O2"], ["-lmicrohttpd", "-lpthread"])}
+                       ["-lcivetweb-cpp", "-lcivetweb", "-lpthread"], [], None),
+          "microhttpd": ("microhttpd.c", ["cc", "-O2"], ["-lmicrohttpd", "-lpthread"], [],
+                         ["--gzip"]),
+          "microhttpd-handoff": ("microhttpd.c", ["cc", "-O2"], ["-lmicrohttpd", "-lpthread"],
+                                 ["--hand-off"], ["--hand-off", "--gzip"])}
 
 
 def cpu_seconds(pid):
@@ -152,10 +163,37 @@ class Server:
         self.err.close()
 
 
-def exporter_run(exporter, scrapes, new_connections, gzip):
-    """(exporter user, system, plugin seconds, peak KiB, body of the first scrape)."""
-    server = Server([exporter, "--listen", "127.0.0.1:0"], START_LINE)
+def hold_connections(port, n):
+    """N idle connections to PORT, from 127.0.0.2 to 127.0.0.17 (sixteen client addresses, so
+    that each stays under a server's per-address limit; Linux routes all of 127/8 to
+    loopback)."""
+    held = []
     try:
+        for i in range(n):
+            s = socket.socket()
+            held.append(s)
+            s.bind((f"127.0.0.{2 + i % 16}", 0))
+            s.connect(("127.0.0.1", port))
+    except OSError:
+        release(held)
+        raise
+    if held:
+        time.sleep(0.5)  # accepted by the server before the timing starts
+    return held
+
+
+def release(held):
+    for s in held:
+        s.close()
+
+
+def exporter_run(exporter, scrapes, new_connections, gzip, hold=0):
+    """(exporter user, system, plugin seconds, peak KiB, body of the first scrape), with HOLD
+    idle connections held while it is scraped."""
+    server = Server([exporter, "--listen", "127.0.0.1:0"], START_LINE)
+    held = []
+    try:
+        held = hold_connections(server.port, hold)
         scrape = server.scraper(new_connections, gzip)
         body = scrape()
         plugins = children(server.proc.pid)
@@ -169,27 +207,37 @@ def exporter_run(exporter, scrapes, new_connections, gzip):
         plugin1 = sum(cpu_seconds(p) for p in plugins)
         return user1 - user0, system1 - system0, plugin1 - plugin0, peak_kib(server.proc.pid), body
     finally:
+        release(held)
         server.stop()
 
 
-def timed_scrapes(server, scrapes):
+def timed_scrapes(server, scrapes, gzip=False, hold=0):
     """(CPU seconds of SCRAPES scrapes over one connection, the last body)."""
-    scrape = server.scraper(False, False)
-    body = scrape()
-    before = cpu_seconds(server.proc.pid)
-    for _ in range(scrapes):
+    held = hold_connections(server.port, hold)
+    try:
+        scrape = server.scraper(False, gzip)
         body = scrape()
-    return cpu_seconds(server.proc.pid) - before, body
+        before = cpu_seconds(server.proc.pid)
+        for _ in range(scrapes):
+            body = scrape()
+        return cpu_seconds(server.proc.pid) - before, body
+    finally:
+        release(held)
 
 
-def build_floor(floor, work):
+def build_floor(floor, work, gzip):
+    """The floor's command line before the file of bytes, and the arguments after it; None
+    for a floor that cannot serve gzip when GZIP."""
     if floor not in FLOORS:
-        return os.path.abspath(floor)
-    source, compiler, libraries = FLOORS[floor]
-    program = os.path.join(work, "floor-" + floor)
-    subprocess.run([*compiler, os.path.join(HERE, "http_floor", source), "-o", program,
-                    *libraries], check=True)
-    return program
+        return [os.path.abspath(floor)], []
+    source, compiler, libraries, args, gzip_args = FLOORS[floor]
+    if gzip and gzip_args is None:
+        return None
+    program = os.path.join(work, "floor-" + source.split(".")[0])
+    if not os.path.exists(program):
+        subprocess.run([*compiler, os.path.join(HERE, "http_floor", source), "-o", program,
+                        *libraries], check=True)
+    return [program], gzip_args if gzip else args
 
 
 def node_exporter_argv(program, port, collectors):
@@ -211,13 +259,13 @@ def choose_node_collectors(program):
     return [], "default collectors (this machine has no hwmon sensors: hwmon exposes none)"
 
 
-def callgrind_ir(exporter, scrapes, work, name, symbols):
+def callgrind_ir(exporter, scrapes, work, name, symbols, gzip):
     """Instructions of the exporter's whole run with SCRAPES scrapes: (total, {symbol: n})."""
     out = os.path.join(work, name)
     server = Server(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", exporter,
                      "--listen", "127.0.0.1:0"], START_LINE, wait=300)
     try:
-        scrape = server.scraper(False, False)
+        scrape = server.scraper(False, gzip)
         for _ in range(scrapes):
             scrape()
     finally:
@@ -240,11 +288,13 @@ def callgrind(args):
     work = args.keep or tempfile.mkdtemp()
     os.makedirs(work, exist_ok=True)
     few_total, few = callgrind_ir(args.exporter, args.few, work, f"callgrind.{args.few}",
-                                  args.symbol)
+                                  args.symbol, args.gzip)
     many_total, many = callgrind_ir(args.exporter, args.scrapes, work,
-                                    f"callgrind.{args.scrapes}", args.symbol)
+                                    f"callgrind.{args.scrapes}", args.symbol, args.gzip)
     n = args.scrapes - args.few
-    print(f"instructions per scrape ({args.scrapes} scrapes against {args.few}, one connection): "
+    how = ", gzip" if args.gzip else ""
+    print(f"instructions per scrape ({args.scrapes} scrapes against {args.few}, one connection"
+          f"{how}): "
           f"{(many_total - few_total) / n:,.0f}")
     for symbol in args.symbol:
         if symbol in many:
@@ -262,7 +312,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--new-connections", action="store_true")
     parser.add_argument("--gzip", action="store_true")
-    parser.add_argument("--floor", default="microhttpd")
+    parser.add_argument("--hold", type=int, default=0)
+    parser.add_argument("--floor", action="append")
     parser.add_argument("--node-exporter", default=shutil.which("prometheus-node-exporter") or
                         shutil.which("node_exporter"))
     parser.add_argument("--callgrind", action="store_true")
@@ -272,31 +323,49 @@ def main():
     args = parser.parse_args()
     if args.callgrind:
         return callgrind(args)
+    if args.hold:
+        import resource
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    floor_names = args.floor if args.floor is not None else ["microhttpd", "microhttpd-handoff"]
+    floor_names = [f for f in floor_names if f]
 
     with tempfile.TemporaryDirectory() as work:
-        floor = None if args.gzip else build_floor(args.floor, work)
+        floors = {}
+        for name in floor_names:
+            argv = build_floor(name, work, args.gzip)
+            if argv is None:
+                print(f"floor {name}: cannot say Content-Encoding: gzip, left out")
+            else:
+                floors[name] = argv
         node, node_what = (None, None)
         if args.node_exporter and not args.gzip:
             node, node_what = choose_node_collectors(args.node_exporter)
-        user = system = plugin = floor_cpu = node_cpu = 0.0
-        peak = node_samples = 0
+        # The exporter without connections held, then (--hold) with them.
+        holds = [0, args.hold] if args.hold else [0]
+        exporter = {h: [0.0, 0.0, 0.0, 0] for h in holds}  # user, system, plugin, peak
+        floor_cpu = {(name, h): 0.0 for name in floors for h in holds}
+        node_cpu = 0.0
+        node_samples = 0
         body = b""
         for _ in range(args.runs):
-            u, s, p, k, body = exporter_run(args.exporter, args.scrapes, args.new_connections,
-                                            args.gzip)
-            user, system, plugin, peak = user + u, system + s, plugin + p, max(peak, k)
-            if floor:
+            for h in holds:
+                u, s, p, k, body = exporter_run(args.exporter, args.scrapes,
+                                                args.new_connections, args.gzip, h)
+                e = exporter[h]
+                e[0], e[1], e[2], e[3] = e[0] + u, e[1] + s, e[2] + p, max(e[3], k)
+            for (name, (argv, extra)), h in itertools.product(floors.items(), holds):
                 path = os.path.join(work, "body")
                 with open(path, "wb") as f:
                     f.write(body)
-                server = Server([floor, path], rb"port (\d+)\n")
+                server = Server([*argv, path, *extra], rb"port (\d+)\n")
                 try:
-                    cpu, served = timed_scrapes(server, args.scrapes)
+                    cpu, served = timed_scrapes(server, args.scrapes, args.gzip, h)
                 finally:
                     server.stop()
                 if served != body:
-                    sys.exit("exporter_cpu: the floor serves other bytes")
-                floor_cpu += cpu
+                    sys.exit(f"exporter_cpu: the floor {name} serves other bytes")
+                floor_cpu[name, h] += cpu
             if node is not None:
                 port = free_port()
                 server = Server(node_exporter_argv(args.node_exporter, port, node), port=port)
@@ -310,15 +379,21 @@ def main():
     how = "a new connection each" if args.new_connections else "one connection"
     how += ", gzip" if args.gzip else ""
     samples = exposed_samples(body) if not args.gzip else 0
-    per = f", {(user + system) / n / samples * 1e6:.2f} us per exposed sample" if samples else ""
     print(f"{args.runs} runs of {args.scrapes} scrapes, {how}; {len(body)} bytes a scrape"
           + (f", {samples} samples" if samples else ""))
-    print(f"exporter: {(user + system) / n * 1e6:.0f} us per scrape (user {user / n * 1e6:.0f} "
-          f"us, system {system / n * 1e6:.0f} us){per}; peak memory {peak} KiB")
-    print(f"plugin, as the exporter drives it: {plugin / n * 1e6:.0f} us per sample")
-    if floor:
-        print(f"HTTP floor ({args.floor}, the same bytes from a static handler): "
-              f"{floor_cpu / n * 1e6:.0f} us per scrape")
+    for h in holds:
+        user, system, plugin, peak = exporter[h]
+        per = (f", {(user + system) / n / samples * 1e6:.2f} us per exposed sample"
+               if samples else "")
+        held = f", {h} idle connections held" if h else ""
+        print(f"exporter{held}: {(user + system) / n * 1e6:.0f} us per scrape (user "
+              f"{user / n * 1e6:.0f} us, system {system / n * 1e6:.0f} us){per}; peak memory "
+              f"{peak} KiB")
+        print(f"plugin, as the exporter drives it{held}: {plugin / n * 1e6:.0f} us per sample")
+    for (name, h), cpu in floor_cpu.items():
+        held = f", {h} idle connections held" if h else ""
+        print(f"HTTP floor ({name}, the same bytes from a static handler{held}): "
+              f"{cpu / n * 1e6:.0f} us per scrape")
     if node is not None:
         print(f"node_exporter, {node_what}: {node_cpu / n * 1e6:.0f} us per scrape, "
               f"{node_samples} samples, {node_cpu / n / node_samples * 1e6:.2f} us per exposed "

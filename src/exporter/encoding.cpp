@@ -60,13 +60,42 @@ int accepts_gzip(const char *accept) {
   return gzip_q >= 0 ? gzip_q > 0 : any_q > 0;
 }
 
-int gzip(const std::string &text, std::string &out) {
+namespace {
+
+// One deflate stream a thread, reset for each text. Its state is some 270 KB: made and ended
+// for every scrape, glibc gave the freed memory back to the system (trimming the worker's
+// arena) and the next scrape faulted it in again.
+struct Deflater {
   z_stream stream{};
-  // 15 + 16: a gzip header and trailer around the deflate stream. The fastest level: an
-  // exposition is repetitive text, and level 1 takes most of the saving at a fraction of the
-  // CPU of the default.
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return 0;
+  bool ready = false;
+  Deflater() = default;
+  Deflater(const Deflater &) = delete;
+  Deflater &operator=(const Deflater &) = delete;
+  ~Deflater() {
+    if (ready) {
+      deflateEnd(&stream);
+    }
+  }
+};
+
+thread_local Deflater deflater;
+
+} // namespace
+
+int gzip(const std::string &text, std::string &out) {
+  z_stream &stream = deflater.stream;
+  if (deflater.ready) {
+    if (deflateReset(&stream) != Z_OK) {
+      return 0;
+    }
+  } else {
+    // 15 + 16: a gzip header and trailer around the deflate stream. The fastest level: an
+    // exposition is repetitive text, and level 1 takes most of the saving at a fraction of
+    // the CPU of the default.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      return 0;
+    }
+    deflater.ready = true;
   }
   out.resize(deflateBound(&stream, text.size()));
   stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
@@ -75,6 +104,5 @@ int gzip(const std::string &text, std::string &out) {
   stream.avail_out = static_cast<uInt>(out.size());
   int result = deflate(&stream, Z_FINISH);
   out.resize(stream.total_out);
-  deflateEnd(&stream);
   return result == Z_STREAM_END;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,8 +33,15 @@ double boot_time() {
   return -1;
 }
 
-// Entries of /proc/self/fd but the one the listing itself holds open.
+// The open descriptors. Linux 6.2 and later give their count as the size of /proc/self/fd,
+// at the cost of one stat whatever the count; listing the folder took some 650 us with 1,000
+// connections open. Older kernels give size 0: then the entries of the listing, but the one
+// the listing itself holds open.
 double open_fds() {
+  struct stat folder {};
+  if (stat("/proc/self/fd", &folder) == 0 && folder.st_size > 0) {
+    return static_cast<double>(folder.st_size);
+  }
   DIR *dir = opendir("/proc/self/fd");
   if (dir == nullptr) {
     return -1;

@@ -396,6 +396,44 @@ def paths_methods_codings():
     return problems
 
 
+def gzip_in_a_row():
+    """Every worker compresses many scrapes in turn (it keeps its compressor between them):
+    4 clients at once, 10 gzip scrapes each over a connection of its own, every answer a whole
+    gzip stream of an exposition as long as the plain one."""
+    import threading
+    problems = []
+    with Server(["--listen", "127.0.0.1:0"]) as s:
+        _, _, plain = s.request()
+
+        def client():
+            try:
+                scrapes()
+            except OSError as error:
+                problems.append(f"a client: {error!r}")
+
+        def scrapes():
+            conn = http.client.HTTPConnection("127.0.0.1", s.port, timeout=10)
+            for i in range(10):
+                conn.request("GET", "/metrics", headers={"Accept-Encoding": "gzip"})
+                r = conn.getresponse()
+                body = r.read()
+                try:
+                    text = gzip.decompress(body)
+                except (OSError, EOFError) as error:
+                    problems.append(f"scrape {i}: {error}: {body[:20]!r}")
+                    continue
+                if b"velmorin_temps_up 1\n" not in text or abs(len(text) - len(plain)) > 200:
+                    problems.append(f"scrape {i}: {len(text)} bytes, plain {len(plain)}")
+            conn.close()
+
+        threads = [threading.Thread(target=client) for _ in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+    return problems
+
+
 def exporter_metrics():
     """promhttp_* by default, counted by code; none with --web.disable-exporter-metrics, nor
     process_*, while the machine and build info stay."""
@@ -1002,6 +1040,7 @@ def main():
                   bad_web_configs)
     elif MODE == "http":
         cases.run("paths, methods and content codings", paths_methods_codings)
+        cases.run("gzip scrapes in a row, each whole", gzip_in_a_row)
         cases.run("the exporter's own metrics, and without them", exporter_metrics)
         cases.run("a slow sample: 503 past --web.max-requests at once, others served",
                   slow_sample_and_limit)
