@@ -162,7 +162,8 @@ Kind route(const std::string &path, const std::string &method, const std::string
   return path == metrics ? METRICS : LANDING;
 }
 
-// METRICS is --web.telemetry-path: printable ASCII without quotes or <, as options.cpp takes it.
+// METRICS is --web.telemetry-path: printable ASCII without quotes, <, > or &, as options.cpp
+// takes it.
 std::string landing_page(const std::string &metrics) {
   return "<!DOCTYPE html>\n<html><head><title>velmorin-temps exporter</title></head>\n"
          "<body><h1>velmorin-temps exporter</h1>\n<p>Version " VELMORIN_TEMPS_VERSION "</p>\n"
