@@ -9,7 +9,7 @@
 
 static ReplyFamilies families;
 
-static bool temperature(double c) { return c > 1 && c < 150; }
+static bool temperature(double c) { return c >= 1 && c <= 150; }
 
 static void check(const Reply &r) {
   if (r.sensors.size() > 512 || r.groups.size() > 6 || r.fans.size() > 4)
@@ -22,9 +22,9 @@ static void check(const Reply &r) {
         g.count != static_cast<double>(static_cast<int>(g.count)))
       finding("a group of %g, %g, %g", g.average, g.maximum, g.count);
   for (const FanReading &f : r.fans)
-    if ((f.has_minimum && !(f.minimum >= 0)) || (f.has_maximum && !(f.maximum > 0)))
+    if ((f.has_minimum && !(f.minimum >= 0)) || (f.has_maximum && !(f.maximum >= 0)))
       finding("a fan of minimum %g, maximum %g", f.minimum, f.maximum);
-  if (r.has_power && !(r.system_watts >= 0 && r.system_watts < 1000))
+  if (r.has_power && !(r.system_watts >= 0 && r.system_watts <= 1000))
     finding("a power of %g W", r.system_watts);
 }
 

@@ -52,14 +52,14 @@ int takes_value(const std::string &name) {
 }
 
 // A path of the exporter's own, as a client sends it: "/" and then printable ASCII without
-// blanks, "?", "#" or "%", since the path is matched as sent (no %-decoding, no query). "/"
-// alone is the landing page's.
+// blanks, "?", "#" or "%", since the path is matched as sent (no %-decoding, no query), nor
+// any of "'<>&, since the landing page links to it as it is. "/" alone is the landing page's.
 int telemetry_path_ok(const std::string &path) {
   if (path.size() < 2 || path.size() > 256 || path[0] != '/') {
     return 0;
   }
   for (char c : path) {
-    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == '%') {
+    if (c <= ' ' || c > '~' || std::strchr("?#%\"'<>&", c) != nullptr) {
       return 0;
     }
   }
@@ -159,7 +159,7 @@ int parse_options(int argc, char **argv, Options &options, std::string &why) {
     } else if (name == "--web.telemetry-path") {
       if (!telemetry_path_ok(value)) {
         why = "--web.telemetry-path takes a path from / of printable ASCII without blanks, "
-              "?, # or %, not \"" +
+              "?, #, %, \", ', <, > or &, not \"" +
               value + "\"";
         return OPTIONS_BAD;
       }

@@ -332,21 +332,23 @@ private:
     return true;
   }
 
-  // The ranges the plugin writes a number in: a temperature is kept only strictly between 1
-  // and 150 degrees, a group has 1 to 512 readings, the system power is at least 0 W and less
-  // than 1000 W, a fan's minimum is 0 or more and its maximum above 0; its speed is written
-  // whatever it is. (A number too large for a double is no JSON to the parser.)
+  // The ranges the plugin writes a number in, as printed: a temperature is kept only strictly
+  // between 1 and 150 degrees, and at two decimals prints as 1.00 to 150.00; a group has 1 to
+  // 512 readings; the system power is at least 0 W and less than 1000 W, and prints as 0.00 to
+  // 1000.00; a fan's minimum is 0 or more, its maximum above 0, which prints as 0 when below
+  // 0.5; its speed is written whatever it is. (A number too large for a double is no JSON to
+  // the parser.)
   bool in_range(double value) const {
     if (shape_ == &SENSOR || (shape_ == &GROUP && member_ != 5)) {
-      return value > 1 && value < 150;
+      return value >= 1 && value <= 150;
     }
     if (shape_ == &GROUP) {
       return value >= 1 && value <= static_cast<double>(MOST_SENSORS);
     }
     if (shape_ == &POWER) {
-      return value >= 0 && value < 1000;
+      return value >= 0 && value <= 1000;
     }
-    return member_ == 1 || (member_ == 2 ? value >= 0 : value > 0);
+    return member_ == 1 || value >= 0;
   }
   // Past the most elements an array of the reply holds (the plugin's tables: 512 sensors, six
   // groups, four fans), one more is out of range.

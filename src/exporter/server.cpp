@@ -49,9 +49,12 @@ namespace {
 // the scrape intervals of the field (Prometheus's default is 1 minute), so that a kept-open
 // scrape connection is not closed under its next scrape.
 constexpr unsigned CONNECTION_TIMEOUT = 120;
-// The descriptors kept back from the connections: the plugin's pipes, the event loops' own,
-// standard streams, a restart's pipes.
+// The descriptors kept back from the connections: the plugin's pipes, standard streams, a
+// restart's pipes; and LISTENER_DESCRIPTORS for each listening socket.
 constexpr unsigned RESERVED_DESCRIPTORS = 32;
+// A listening socket's own: the socket, and the wake-up channel of each of its event loops
+// (at most 4, event_loops()) and of the daemon over them: an eventfd, or a pipe on macOS.
+constexpr unsigned LISTENER_DESCRIPTORS = 1 + 2 * (4 + 1);
 // The most connections a listening socket holds, whatever the descriptor limit allows.
 constexpr unsigned MOST_CONNECTIONS = 16384;
 constexpr const char *REALM = "velmorin-temps-exporter";
@@ -162,7 +165,8 @@ Kind route(const std::string &path, const std::string &method, const std::string
   return path == metrics ? METRICS : LANDING;
 }
 
-// METRICS is --web.telemetry-path: printable ASCII without quotes or <, as options.cpp takes it.
+// METRICS is --web.telemetry-path: printable ASCII without quotes, <, > or &, as options.cpp
+// takes it.
 std::string landing_page(const std::string &metrics) {
   return "<!DOCTYPE html>\n<html><head><title>velmorin-temps exporter</title></head>\n"
          "<body><h1>velmorin-temps exporter</h1>\n<p>Version " VELMORIN_TEMPS_VERSION "</p>\n"
@@ -699,8 +703,9 @@ unsigned raise_descriptor_limit() {
 }
 
 unsigned connections_for(unsigned descriptors, size_t listeners) {
+  size_t reserved = RESERVED_DESCRIPTORS + LISTENER_DESCRIPTORS * listeners;
   unsigned spare =
-      descriptors > RESERVED_DESCRIPTORS * 2 ? descriptors - RESERVED_DESCRIPTORS : descriptors / 2;
+      descriptors > reserved * 2 ? descriptors - static_cast<unsigned>(reserved) : descriptors / 2;
   unsigned each = spare / static_cast<unsigned>(std::max<size_t>(listeners, 1));
   return std::clamp(each, 1U, MOST_CONNECTIONS);
 }

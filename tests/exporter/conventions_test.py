@@ -73,7 +73,9 @@ def listen_and_path():
                 problems.append(f"{host}:{port}/metrics: not 404")
         if 'href="/x/temps"' not in get(e.port, "/")[1]:
             problems.append("the landing page does not link to the telemetry path")
-    for path in ("", "/", "metrics", "/a b", "/a?b", "/a%41", "/a#b", "/\u00e9"):
+    # The landing page links to the path in an HTML attribute: no byte of it may end one.
+    for path in ("", "/", "metrics", "/a b", "/a?b", "/a%41", "/a#b", "/\u00e9", '/a"b',
+                 "/a'b", "/a<b", "/a>b", "/a&b"):
         status, out, err = run(["--web.telemetry-path", path])
         if status != 2 or "--web.telemetry-path takes" not in err or err.count("\n") != 1:
             problems.append(f"--web.telemetry-path {path!r}: status {status}, stderr {err!r}")

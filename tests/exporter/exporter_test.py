@@ -768,15 +768,15 @@ def bad_replies():
         (reply_line(groups=[{k: v for k, v in GROUP.items() if k != "n"}]), 'a group without "n"'),
         # Numbers outside the ranges the plugin writes them in, and more elements than it has.
         *((reply_line(sensors=[dict(SENSOR, c=c)]), 'a sensor\'s "c" is out of range')
-          for c in (1e300, -273.5, 1, 150, 0)),
+          for c in (1e300, -273.5, 0.99, 150.01, 0)),
         ('{"ok":true,"groups":[],"fans":[],"power":{},"sensors":[{"name":"a","group":null,'
          '"source":"smc","c":1e400}]}', "a line that is not JSON"),
         *((reply_line(groups=[dict(GROUP, **{k: v})]), f'a group\'s "{k}" is out of range')
           for k, v in (("avg", 150.5), ("max", 0.5), ("n", 0), ("n", 513))),
         *((reply_line(power={"system_w": w}), 'the power\'s "system_w" is out of range')
-          for w in (-0.5, 1000, 1e300)),
+          for w in (-0.5, 1000.01, 1e300)),
         *((reply_line(fans=[dict({"name": "Fan 1", "rpm": 1}, **{k: v})]),
-           f'a fan\'s "{k}" is out of range') for k, v in (("min", -1), ("max", 0))),
+           f'a fan\'s "{k}" is out of range') for k, v in (("min", -1), ("max", -1))),
         (reply_line(sensors=[SENSOR] * 513), "more than 512 sensors"),
         (reply_line(fans=[{"name": f"Fan {n}", "rpm": 1} for n in range(5)]), "more than 4 fans"),
         (reply_line(groups=[dict(GROUP, id=str(n)) for n in range(7)]), "more than 6 groups"),
@@ -794,14 +794,15 @@ def bad_replies():
 
 
 def range_edges():
-    """The edges of the protocol's ranges are a reply: temperatures just inside 1 and 150, a
-    group of 512 readings, 0 W and 999.99 W, a fan minimum of 0, a negative speed, 512
-    sensors, six groups and four fans."""
-    sensors = [dict(SENSOR, name=f"T{n}", c=(1.01, 149.99)[n % 2]) for n in range(512)]
-    groups = [dict(GROUP, id=str(n), avg=1.01, max=149.99, n=512) for n in range(6)]
-    fans = [{"name": f"Fan {n}", "rpm": -5, "min": 0, "max": 0.5} for n in range(4)]
+    """The edges of the protocol's ranges are a reply, as the plugin prints them: a reading
+    kept just above 1 or just below 150 prints as 1.00 or 150.00, 999.996 W as 1000.00, a fan
+    maximum below 0.5 as 0. Also a group of 512 readings, a fan minimum of 0, a negative speed,
+    512 sensors, six groups and four fans."""
+    sensors = [dict(SENSOR, name=f"T{n}", c=(1.00, 150.00)[n % 2]) for n in range(512)]
+    groups = [dict(GROUP, id=str(n), avg=1.00, max=150.00, n=512) for n in range(6)]
+    fans = [{"name": f"Fan {n}", "rpm": -5, "min": 0, "max": (0, 0.5)[n % 2]} for n in range(4)]
     problems = []
-    for power in (0, 999.99):
+    for power in (0, 1000.00):
         line = reply_line(groups, fans, {"system_w": power}, sensors)
         with fake({"replies": [line]}) as e:
             problems += [f"system_w {power}: {p}" for p in

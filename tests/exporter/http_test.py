@@ -10,7 +10,8 @@ usage: http_test.py MODE EXPORTER PLUGIN REPO_ROOT
   http      paths, methods and content codings; --web.disable-exporter-metrics; scrapes past
             --web.max-requests get 503 at once while a sample is slow, and the slow sample
             stalls nobody else; a few hundred idle and slow connections stop no scrape; at
-            the descriptor limit one line and no crash
+            the descriptor limit one line and no crash, and descriptors still free for a
+            restart with eight listening sockets full
   tls       TLS and basic authentication from a web configuration, certificates made by
             openssl here; a Prometheus server scrapes it with scheme https, tls_config and
             basic_auth
@@ -552,6 +553,15 @@ def idle_and_slow_clients():
     return problems
 
 
+def scrape_after_closing(s, held, problems):
+    """The sockets HELD closed: a scrape of S is answered after them."""
+    for c in held:
+        c.close()
+    time.sleep(0.3)
+    if s.request(timeout=5)[0] != 200:
+        problems.append("no scrape after the clients went")
+
+
 def descriptor_limit():
     """Started with a soft limit below the hard one: raised to the hard one. Started at a hard
     limit of 64: clients past it are turned away with one line, and scrapes go on after."""
@@ -585,15 +595,50 @@ def descriptor_limit():
             if s.proc.poll() is not None or len(lines) != 1 or "limit" not in lines[0]:
                 problems.append(f"at the limit: {s.proc.poll()}, stderr {lines}")
         finally:
-            for c in held:
-                c.close()
-        time.sleep(0.3)
-        if s.request(timeout=5)[0] != 200:
-            problems.append("no scrape after the clients went")
+            scrape_after_closing(s, held, problems)
     return problems
 
 
 # --- tls -----------------------------------------------------------------------------------
+
+def descriptors_kept_back():
+    """At a hard limit of 512 and eight listening sockets, each full of clients: descriptors
+    are still free for a plugin's restart (its three pipes), beside every event loop's own."""
+    problems = []
+    if not sys.platform.startswith("linux"):
+        return problems
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if hard < 1024:
+        return [f"a hard limit of {hard} descriptors: this test holds 800 sockets itself"]
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+
+    def low():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (512, 512))
+    with Server([x for _ in range(8) for x in ("--listen", "127.0.0.1:0")], preexec=low) as s:
+        held = []
+        try:
+            for _, _, port in s.served:
+                for i in range(100):  # more than a socket's share of 480
+                    c = socket.socket()
+                    c.bind((f"127.0.{i % 40}.2", 0))  # past the per-address limit
+                    c.setblocking(False)
+                    c.connect_ex(("127.0.0.1", int(port)))
+                    held.append(c)
+            used, deadline = -1, time.monotonic() + 5
+            while time.monotonic() < deadline:  # until it takes no more
+                time.sleep(0.3)
+                now = len(os.listdir(f"/proc/{s.proc.pid}/fd"))
+                if now == used:
+                    break
+                used = now
+            if 512 - used < 8:
+                problems.append(f"{used} of 512 descriptors in use with every socket full: "
+                                "none left for a restart's pipes")
+        finally:
+            scrape_after_closing(s, held, problems)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
+    return problems
+
 
 def make_certificates(work):
     """A CA and a server certificate for 127.0.0.1 and ::1 it signs: (ca, cert, key)."""
@@ -1048,6 +1093,8 @@ def main():
         cases.run("400 idle and slow connections stop no scrape", idle_and_slow_clients)
         if sys.platform.startswith("linux"):
             cases.run("the descriptor limit: raised; at it one line, no crash", descriptor_limit)
+            cases.run("the descriptor limit: descriptors kept back with many listening sockets",
+                      descriptors_kept_back)
     elif MODE == "auth":
         if not shutil.which("htpasswd"):
             print("htpasswd not installed (Debian: apt install apache2-utils)")
