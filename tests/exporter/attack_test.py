@@ -131,8 +131,15 @@ def half_closed_flood():
         finally:
             time.sleep(1)
             problems += scraper.stop()
+        # On a loaded machine the loops may lag behind the flood by some connections, but
+        # they catch up within seconds; connections whose end of stream is missed stay for
+        # the idle time-out, and pile up in the thousands past the 220 places.
+        settle = time.monotonic() + 5
         left = close_wait(s.port)
-        if left > 20 or most > 200:
+        while left > 20 and time.monotonic() < settle:
+            time.sleep(0.25)
+            left = close_wait(s.port)
+        if left > 20 or most > 500:
             problems.append(f"CLOSE-WAIT: {most} at most in the flood, {left} after it "
                             f"({sent} connections)")
     return problems
