@@ -69,6 +69,18 @@ def terminate(proc, timeout):
         return False
 
 
+def start_prometheus(work, config):
+    """Prometheus on a free port of 127.0.0.1 with CONFIG, its data and prometheus.log in
+    WORK: (process, port, open log)."""
+    port = free_port()
+    log = open(os.path.join(work, "prometheus.log"), "wb")
+    server = subprocess.Popen(
+        ["prometheus", f"--config.file={config}", f"--storage.tsdb.path={work}/data",
+         f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
+        stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+    return server, port, log
+
+
 def profiles():
     """Every profile shipped in profiles/, looked up at run time."""
     found = sorted(glob.glob(os.path.join(ROOT, "profiles", "*.profile")))
@@ -435,12 +447,7 @@ def prometheus_server():
                 for m, e in zip(machines, exporters):
                     f.write(f"  - job_name: '{os.path.basename(m)}'\n    static_configs:\n"
                             f"      - targets: ['127.0.0.1:{e.port}']\n")
-            port = free_port()
-            log = open(os.path.join(work, "prometheus.log"), "wb")
-            server = subprocess.Popen(
-                ["prometheus", f"--config.file={config}", f"--storage.tsdb.path={work}/data",
-                 f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+            server, port, log = start_prometheus(work, config)
             try:
                 # Until each exporter has been scraped; the first scrape is each plugin's
                 # first sample, the one --once gives.

@@ -773,12 +773,7 @@ def prometheus_ups(work, jobs, want):
     prom = os.path.join(work, "prometheus.yml")
     with open(prom, "w") as f:
         f.write("global:\n  scrape_interval: 1s\n  scrape_timeout: 1s\nscrape_configs:\n" + jobs)
-    port = et.free_port()
-    log = open(os.path.join(work, "prometheus.log"), "wb")
-    server = subprocess.Popen(
-        ["prometheus", f"--config.file={prom}", f"--storage.tsdb.path={work}/data",
-         f"--web.listen-address=127.0.0.1:{port}", "--log.level=warn"],
-        stdin=subprocess.DEVNULL, stdout=log, stderr=log, cwd=work)
+    server, port, log = et.start_prometheus(work, prom)
     try:
         deadline, ups = time.monotonic() + 60, {}
         while time.monotonic() < deadline and server.poll() is None:
