@@ -153,6 +153,18 @@ int string_list(const YAML::Node &node, std::vector<std::string> &out, std::stri
   return 1;
 }
 
+// The value named WORD in WORDS, exporter-toolkit's names for it.
+template <typename T, size_t N>
+int named(const std::pair<const char *, T> (&words)[N], const std::string &word, T &out) {
+  for (const auto &[name, value] : words) {
+    if (word == name) {
+      out = value;
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int client_auth_from(const std::string &word, ClientAuth &out) {
   static const std::pair<const char *, ClientAuth> words[] = {
       {"NoClientCert", ClientAuth::none},
@@ -160,13 +172,7 @@ int client_auth_from(const std::string &word, ClientAuth &out) {
       {"RequireAnyClientCert", ClientAuth::require_any},
       {"VerifyClientCertIfGiven", ClientAuth::verify_if_given},
       {"RequireAndVerifyClientCert", ClientAuth::require_verify}};
-  for (const auto &[name, auth] : words) {
-    if (word == name) {
-      out = auth;
-      return 1;
-    }
-  }
-  return 0;
+  return named(words, word, out);
 }
 
 int version_from(const std::string &word, TlsVersion &out) {
@@ -174,13 +180,7 @@ int version_from(const std::string &word, TlsVersion &out) {
                                                               {"TLS11", TlsVersion::tls11},
                                                               {"TLS12", TlsVersion::tls12},
                                                               {"TLS13", TlsVersion::tls13}};
-  for (const auto &[name, version] : words) {
-    if (word == name) {
-      out = version;
-      return 1;
-    }
-  }
-  return 0;
+  return named(words, word, out);
 }
 
 // A PEM file named by FIELD: its text, or 0 with "FIELD: FILE: REASON".
