@@ -15,9 +15,11 @@ usage: attack_test.py MODE EXPORTER PLUGIN REPO_ROOT
               refused (and ends nothing); a hash crypt does not take is refused at start
   handshakes  TLS: 400, then 200 clients doing full handshakes at some 1,000 a second in all
 
-Exit status 77 (skipped) without openssl and htpasswd (passwords, handshakes).
+Exit status 77 (skipped) without openssl and htpasswd (passwords, handshakes), and for
+handshakes on fewer than 4 cores.
 """
 import collections
+import multiprocessing
 import os
 import selectors
 import shutil
@@ -38,27 +40,46 @@ MODE = ht.MODE
 SCRAPE_LIMIT = 1.0  # seconds: every scrape answered within it
 
 
-class Scraper(threading.Thread):
+class Scraper:
     """A scrape every 0.25 s from 127.0.0.1 on a new connection, until stopped: SCRAPE()
-    returns the status, or raises. Keeps (status or error, seconds) of each."""
+    returns the status, or raises. Keeps (status or error, seconds) of each.
+
+    The scraper is a process of its own: as a thread of this one it would wait for the
+    interpreter's lock behind the attack's loop, and its times would be the attack's rather
+    than the exporter's."""
 
     def __init__(self, scrape):
-        super().__init__()
-        self.scrape, self.done, self.results = scrape, threading.Event(), []
+        context = multiprocessing.get_context("fork")  # SCRAPE is a closure: not picklable
+        self.done = context.Event()
+        self.receive, send = context.Pipe(duplex=False)
+        self.process = context.Process(target=self.run, args=(scrape, send), daemon=True)
+        self.results = []
 
-    def run(self):
+    def run(self, scrape, send):
+        results = []
         while not self.done.is_set():
             begin = time.monotonic()
             try:
-                status = self.scrape()
+                status = scrape()
             except (OSError, ht.http.client.HTTPException) as error:
                 status = type(error).__name__
-            self.results.append((status, time.monotonic() - begin))
+            results.append((status, time.monotonic() - begin))
             self.done.wait(0.25)
+        send.send(results)
+
+    def start(self):
+        self.process.start()
 
     def stop(self):
         self.done.set()
-        self.join()
+        # A scrape times out after 3 s; a scraper that has not reported well after that is
+        # itself a failure, not a wait without end.
+        if self.receive.poll(30):
+            self.results = self.receive.recv()
+        self.process.join(5)
+        if self.process.is_alive():
+            self.process.kill()
+            return ["the scraper did not stop"]
         late = [(s, round(t, 2)) for s, t in self.results if s != 200 or t > SCRAPE_LIMIT]
         if late or len(self.results) < 4:
             return [f"{len(late)} of {len(self.results)} scrapes not 200 within "
@@ -226,7 +247,6 @@ def password_flood():
     unknown one) as fast as they are answered. Five scrapers whose right passwords (cost 10)
     were never checked scrape in turn from 127.0.0.1: each within 1 s. Every answer other than a
     200 is plain text, whatever the client accepts."""
-    import multiprocessing
     users = [(f"scraper{n}", f"right {n}", 10) for n in range(5)] + [("bob", "builder", 10)]
     problems, answers, took = [], collections.Counter(), []
     gzip = {"Accept-Encoding": "gzip"}
@@ -309,6 +329,9 @@ def client_hello():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
     context.check_hostname = False
     context.verify_mode = ssl.CERT_NONE
+    # One group, P-256, the one the server puts first: offered another (X25519 by default) it
+    # answers with a HelloRetryRequest, which costs it nothing.
+    context.set_ecdh_curve("prime256v1")
     incoming, outgoing = ssl.MemoryBIO(), ssl.MemoryBIO()
     tls = context.wrap_bio(incoming, outgoing)
     try:
@@ -316,6 +339,28 @@ def client_hello():
     except ssl.SSLWantReadError:
         pass
     return outgoing.read()
+
+
+# The random of a ServerHello that is a HelloRetryRequest (RFC 8446, 4.1.3).
+RETRY_RANDOM = bytes.fromhex("cf21ad74e59a6111be1d8c021e65b891c2a211167abb8c5e079e09e2c8a8339c")
+
+
+def first_flight(port, hello):
+    """What the server answers HELLO with, as far as the ServerHello's random: a
+    HelloRetryRequest would make the flood cost the server nothing."""
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as c:
+        c.sendall(hello)
+        answer = b""
+        while len(answer) < 43:  # record header 5, handshake header 4, version 2, random 32
+            piece = c.recv(4096)
+            if not piece:
+                break
+            answer += piece
+    if len(answer) < 43 or answer[0] != 0x16 or answer[5] != 0x02:
+        return f"not a ServerHello: {answer[:16].hex()}"
+    if answer[11:43] == RETRY_RANDOM:
+        return "a HelloRetryRequest, no handshake"
+    return None
 
 
 def handshake_flood(port, clients, rate, seconds):
@@ -381,6 +426,9 @@ def handshake_floods():
         with open(config, "w") as f:
             f.write(f"tls_server_config:\n  cert_file: {cert}\n  key_file: {key}\n")
         with ht.Server(["--listen", "127.0.0.1:0", "--web.config.file", config]) as s:
+            wrong = first_flight(s.port, client_hello())
+            if wrong:
+                return [f"the flood's ClientHello gets {wrong}"]
             for clients in (400, 200):
                 scraper = Scraper(lambda: ht.https(s.port, ca, timeout=3)[0])
                 scraper.start()
@@ -419,6 +467,13 @@ def main():
         cases.run("an unknown user with a known user's password: 401", unknown_user_with_known_hash)
         cases.run("hashes crypt does not take: refused at start", hashes_crypt_refuses)
     else:
+        # The pool's loops take 4 cores at most, and the attacker one more of what is left.
+        cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else \
+            os.cpu_count()
+        if cores < 4:
+            print(f"{cores} cores: a flood of 1,000 TLS handshakes a second needs 4 (the "
+                  "exporter's loops beside the attacker and the scraper)")
+            return 77
         cases.run("TLS handshake floods: every scrape within 1 s", handshake_floods)
     return cases.finish()
 
