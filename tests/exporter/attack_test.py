@@ -14,6 +14,7 @@ usage: attack_test.py MODE EXPORTER PLUGIN REPO_ROOT
               but a 200 is compressed. An unknown user with the costliest user's password is
               refused (and ends nothing); a hash crypt does not take is refused at start
   handshakes  TLS: 400, then 200 clients doing full handshakes at some 1,000 a second in all
+              (built with the sanitizers, VT_SANITIZED=1: every scrape answered, in 10 s)
 
 Exit status 77 (skipped) without openssl and htpasswd (passwords, handshakes), and for
 handshakes on fewer than 4 cores.
@@ -38,6 +39,9 @@ from harness import Cases  # noqa: E402
 
 MODE = ht.MODE
 SCRAPE_LIMIT = 1.0  # seconds: every scrape answered within it
+# Built with the sanitizers: every allocation of GnuTLS's and libmicrohttpd's goes through
+# theirs, and a full handshake costs several times what it does in the build users run.
+SANITIZED = os.environ.get("VT_SANITIZED") == "1"
 
 
 class Scraper:
@@ -48,12 +52,12 @@ class Scraper:
     interpreter's lock behind the attack's loop, and its times would be the attack's rather
     than the exporter's."""
 
-    def __init__(self, scrape):
+    def __init__(self, scrape, limit=SCRAPE_LIMIT):
         context = multiprocessing.get_context("fork")  # SCRAPE is a closure: not picklable
         self.done = context.Event()
         self.receive, send = context.Pipe(duplex=False)
         self.process = context.Process(target=self.run, args=(scrape, send), daemon=True)
-        self.results = []
+        self.results, self.limit = [], limit
 
     def run(self, scrape, send):
         results = []
@@ -80,10 +84,10 @@ class Scraper:
         if self.process.is_alive():
             self.process.kill()
             return ["the scraper did not stop"]
-        late = [(s, round(t, 2)) for s, t in self.results if s != 200 or t > SCRAPE_LIMIT]
+        late = [(s, round(t, 2)) for s, t in self.results if s != 200 or t > self.limit]
         if late or len(self.results) < 4:
             return [f"{len(late)} of {len(self.results)} scrapes not 200 within "
-                    f"{SCRAPE_LIMIT} s: {late[:10]}"]
+                    f"{self.limit} s: {late[:10]}"]
         return []
 
 
@@ -412,7 +416,10 @@ def handshake_flood(port, clients, rate, seconds):
 
 def handshake_floods():
     """400, then 200 clients doing handshakes at some 1,000 a second for 5 s each: every scrape
-    over TLS (its own full handshake) answered within 1 s."""
+    over TLS (its own full handshake) answered within 1 s, and 70% of the handshakes at least
+    (a pool of one loop answers some 40%).
+    Built with the sanitizers, a flood that costs CPU measures the sanitizers: there every
+    scrape is answered (nothing wedged or crashed), within 10 s."""
     problems = []
     with tempfile.TemporaryDirectory() as work:
         # RSA, the common kind: its signature costs the server about a millisecond of CPU a
@@ -430,14 +437,28 @@ def handshake_floods():
             if wrong:
                 return [f"the flood's ClientHello gets {wrong}"]
             for clients in (400, 200):
-                scraper = Scraper(lambda: ht.https(s.port, ca, timeout=3)[0])
-                scraper.start()
-                answered = handshake_flood(s.port, clients, 1000, 5)
-                problems += [f"{clients} clients: {p}" for p in scraper.stop()]
-                if answered < 2500:
-                    problems.append(f"{clients} clients: {answered} handshakes answered in 5 s")
-                print(f"     {clients} clients: {answered} handshakes in 5 s, scrapes "
-                      f"{sorted(round(t, 2) for _, t in scraper.results)[-3:]} the slowest")
+                # A run in which the machine's host took the CPU away (as a shared one does at
+                # times) is run again, once: a server that cannot keep up fails both.
+                for run in ("first run", "second run"):
+                    late = flooded(s.port, ca, clients)
+                    if not late:
+                        break
+                    print(f"     {clients} clients, {run}: {'; '.join(late)}")
+                problems += [f"{clients} clients: {p}" for p in late]
+    return problems
+
+
+def flooded(port, ca, clients):
+    """One flood of handshake_floods() with CLIENTS at a time: its problems."""
+    wait = 10 if SANITIZED else SCRAPE_LIMIT
+    scraper = Scraper(lambda: ht.https(port, ca, timeout=wait + 2)[0], wait)
+    scraper.start()
+    answered = handshake_flood(port, clients, 1000, 5)
+    problems = scraper.stop()
+    if answered < 3500 and not SANITIZED:
+        problems.append(f"{answered} handshakes answered in 5 s")
+    print(f"     {clients} clients: {answered} handshakes in 5 s, scrapes "
+          f"{sorted(round(t, 2) for _, t in scraper.results)[-3:]} the slowest")
     return problems
 
 
