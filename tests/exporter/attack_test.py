@@ -76,8 +76,8 @@ class Scraper:
 
     def stop(self):
         self.done.set()
-        # A scrape times out after 3 s; a scraper that has not reported well after that is
-        # itself a failure, not a wait without end.
+        # A scrape times out after its limit and 2 s more; a scraper that has not reported
+        # well after that is itself a failure, not a wait without end.
         if self.receive.poll(30):
             self.results = self.receive.recv()
         self.process.join(5)
@@ -488,7 +488,8 @@ def main():
         cases.run("an unknown user with a known user's password: 401", unknown_user_with_known_hash)
         cases.run("hashes crypt does not take: refused at start", hashes_crypt_refuses)
     else:
-        # The pool's loops take 4 cores at most, and the attacker one more of what is left.
+        # The exporter's loops take up to 4 cores; on fewer, they, the attacker and the scraper
+        # share too little CPU for any server to keep up with the flood.
         cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else \
             os.cpu_count()
         if cores < 4:
